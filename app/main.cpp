@@ -1,0 +1,21 @@
+#include "maindialog.h"
+#include "scale.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QScreen>
+
+int main(int argc, char **argv)
+{
+    QApplication::setStyle("fusion");
+    QApplication app(argc, argv);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->physicalDotsPerInch() : 0.0;
+    qDebug("DPI: %f", dpi);
+    scaleFactor = scaleFactorForDpi(dpi);
+
+    MainDialog dialog;
+    dialog.show();
+    return app.exec();
+}

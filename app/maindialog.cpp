@@ -1,0 +1,277 @@
+#include "maindialog.h"
+#include "ui_maindialog.h"
+
+#include "devicecfg.h"
+#include "devio.h"
+#include "par.h"
+#include "scale.h"
+#include "setupdialog.h"
+#include "version.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QScrollEvent>
+#include <QScroller>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+#include <QVBoxLayout>
+
+MainDialog *mw = nullptr;
+
+namespace {
+
+const char authoringFolder[] = "../vqConfigurator/";
+
+// The maker's web page shown in the version label; a setting, so a reseller can point
+// it elsewhere.
+const char homePageKey[] = "homePage";
+const char homePageDefault[] = "https://www.example.com/vqconfigurator/";
+
+} // namespace
+
+MainDialog::MainDialog(QWidget *parent)
+    : QDialog(parent)
+    , settings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat, this)
+{
+    ui = new Ui_MainDialog;
+    mw = this;
+    helpWindow = nullptr;
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    stylePath = filePath("res/style.css");
+    loadStyle();
+    auto *watcher = new QFileSystemWatcher(this);
+    watcher->addPath(stylePath);
+    connect(watcher, SIGNAL(fileChanged(QString)), this, SLOT(loadStyle()));
+
+    lastDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    ui->setupUi(this);
+    ui->progressBar->hide();
+    QScroller::grabGesture(ui->scrollArea, QScroller::LeftMouseButtonGesture);
+    resize(scale(width()), scale(height()));
+    ui->scrollArea->installEventFilter(this);
+
+    connect(ui->butSetup, SIGNAL(clicked(bool)), this, SLOT(setup()));
+
+    translator = new QTranslator(this);
+    QCoreApplication::installTranslator(translator);
+    loadLang();
+
+    dumpTimer = new QTimer(this);
+    dumpTimer->setInterval(3000);
+    dumpTimer->setSingleShot(true);
+    connect(ui->butSave, SIGNAL(pressed()), dumpTimer, SLOT(start()));
+    connect(ui->butSave, SIGNAL(released()), dumpTimer, SLOT(stop()));
+
+    sysTimer = new QTimer(this);
+    sysTimer->setInterval(3000);
+    sysTimer->setSingleShot(true);
+    connect(ui->butLoad, SIGNAL(pressed()), sysTimer, SLOT(start()));
+    connect(ui->butLoad, SIGNAL(released()), sysTimer, SLOT(stop()));
+
+    selectMode = true;
+
+    auto *list = new QVBoxLayout(ui->scrollAreaWidgetContents);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    list->addStretch();
+    list->addStretch();
+
+    auto *version = new QLabel(this);
+    version->setAlignment(Qt::AlignCenter);
+    version->setText(versionText());
+    connect(version, SIGNAL(linkActivated(QString)), this, SLOT(openBrowser(QString)));
+    list->addWidget(version);
+
+    devDisconnect();
+}
+
+MainDialog::~MainDialog()
+{
+    delete helpWindow;
+    delete ui;
+}
+
+QString MainDialog::versionText() const
+{
+    const QUrl page(settings.value(homePageKey, homePageDefault).toString());
+    const QString link = QString("<a href=\"%1\">%2</a>")
+                             .arg(page.toString().toHtmlEscaped(), page.host().toHtmlEscaped());
+    return tr("vqConfigurator version:%1.%2.%3<br>visit us at %4")
+        .arg(QString::number(vqVersionMajor), QString::number(vqVersionMinor),
+             QString::number(vqVersionPatch), link);
+}
+
+QString MainDialog::filePath(const QString &name)
+{
+    const QString authored = authoringFolder + name;
+    if (QFile::exists(authored))
+        return authored;
+    return ":/" + name;
+}
+
+QProgressBar *MainDialog::progrssBar()
+{
+    return ui->progressBar;
+}
+
+void MainDialog::writeFlash()
+{
+    ui->progressBar->setValue(0);
+    ui->progressBar->setFormat(tr("Update device %p%"));
+    ui->progressBar->show();
+    DeviceCfg::current->devWrite(ui->progressBar);
+    ui->progressBar->hide();
+}
+
+void MainDialog::writeFlashText(int count)
+{
+    ui->progressBar->setValue(0);
+    ui->progressBar->setMaximum(count);
+    ui->progressBar->setFormat(tr("Update texts %p%"));
+    ui->progressBar->show();
+    DeviceCfg::current->devWriteText(ui->progressBar, count);
+    ui->progressBar->hide();
+}
+
+void MainDialog::syncMemToPar()
+{
+    const QList<Par *> editors = ui->scrollAreaWidgetContents->findChildren<Par *>();
+    for (Par *editor : editors)
+        editor->sync();
+}
+
+void MainDialog::devDisconnect()
+{
+    io = nullptr;
+    DevIo::scanEnabled = true;
+    ui->conStatus->setText(tr("Disconnected"));
+    ui->butDevSave->hide();
+}
+
+void MainDialog::showHelp(QString link)
+{
+    static const QRegularExpression lnLink("\\A#ln([0-9]+)\\z");
+    static const QRegularExpression edLink("\\A#ed([0-9]+)\\z");
+    bool ok = false;
+
+    QRegularExpressionMatch match = lnLink.match(link);
+    const int lnId = match.hasMatch() ? match.captured(1).toInt(&ok, 10) : 0;
+    if (ok) {
+        if (!helpWindow) {
+            helpWindow = new QLabel(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+            helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+            helpWindow->setWindowTitle(windowTitle());
+            helpWindow->resize(300, height());
+            helpWindow->move(x() + frameGeometry().width(), y());
+            helpWindow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            helpWindow->setTextFormat(Qt::RichText);
+            helpWindow->setWordWrap(true);
+            helpWindow->show();
+            connect(this, SIGNAL(finished(int)), helpWindow, SLOT(close()));
+            connect(helpWindow, SIGNAL(destroyed(QObject*)), this, SLOT(clearHelp()));
+            connect(helpWindow, SIGNAL(linkActivated(QString)), this, SLOT(showHelp(QString)));
+        }
+        helpWindow->setText(DeviceCfg::current->help(unsigned(lnId)));
+        return;
+    }
+
+    match = edLink.match(link);
+    const int edId = match.hasMatch() ? match.captured(1).toInt(&ok, 10) : 0;
+    if (ok) {
+        QDialog dialog(this);
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *edit = new QTextEdit(&dialog);
+        edit->setText(DeviceCfg::current->help(unsigned(edId)));
+        layout->addWidget(edit);
+        dialog.exec();
+        DeviceCfg::current->setHelp(unsigned(edId), edit->toPlainText());
+        return;
+    }
+
+    if (link == QLatin1String("#save"))
+        DeviceCfg::current->saveHelp();
+}
+
+void MainDialog::clearHelp()
+{
+    helpWindow = nullptr;
+}
+
+void MainDialog::scrollToTab()
+{
+    const auto *button = qobject_cast<const QWidget *>(sender());
+    if (button)
+        ui->scrollArea->verticalScrollBar()->setValue(button->y());
+}
+
+void MainDialog::openBrowser(QString link)
+{
+    QDesktopServices::openUrl(QUrl(link));
+}
+
+bool MainDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->scrollArea && event->type() == QEvent::ScrollPrepare) {
+        auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        const QScrollBar *h = ui->scrollArea->horizontalScrollBar();
+        const QScrollBar *v = ui->scrollArea->verticalScrollBar();
+        prepare->setViewportSize(ui->scrollArea->viewport()->size());
+        prepare->setContentPosRange(QRectF(0, 0, h->maximum(), v->maximum()));
+        prepare->setContentPos(QPointF(h->value(), v->value()));
+        prepare->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MainDialog::loadStyle()
+{
+    QFile file(stylePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QByteArray bytes = file.readAll();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    setStyleSheet(spToPx(QString::fromUtf8(bytes)));
+}
+
+QString MainDialog::spToPx(QString sheet)
+{
+    static const QRegularExpression length("([0-9]+)sp");
+    int pos = 0;
+    QRegularExpressionMatch match;
+    while ((match = length.match(sheet, pos)).hasMatch()) {
+        pos = match.capturedStart();
+        const QString px = QString("%1px").arg(scale(match.captured(1).toInt(nullptr, 10)));
+        sheet.replace(pos, match.capturedLength(), px);
+    }
+    return sheet;
+}
+
+void MainDialog::loadLang()
+{
+    const QString code = settings.value("lang", "bg").toString();
+    translator->load(filePath("vqConfigurator_" + code));
+    ui->retranslateUi(this);
+}
+
+void MainDialog::setup()
+{
+    SetupDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted) {
+        settings.setValue("lang", dialog.lang);
+        loadLang();
+    }
+}

@@ -1,0 +1,144 @@
+#include "devicecfg.h"
+
+#include "maindialog.h"
+#include "scale.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QLayout>
+#include <QPushButton>
+#include <QTextStream>
+
+DeviceCfg *DeviceCfg::first = nullptr;
+DeviceCfg *DeviceCfg::current = nullptr;
+QMap<unsigned int, QString> DeviceCfg::helpText;
+
+DeviceCfg::DeviceCfg(QObject *parent)
+    : QObject(parent)
+    , ver{0, 0, 0}
+    , nextModel(nullptr)
+{
+    DeviceCfg **tail = &first;
+    while (*tail)
+        tail = &(*tail)->nextModel;
+    *tail = this;
+}
+
+bool DeviceCfg::isCompatible(quint16 a, quint16 b, quint16 c)
+{
+    return a == ver[0] && b == ver[1] && c == ver[2];
+}
+
+QVariant DeviceCfg::parHelper(const QString &, unsigned int)
+{
+    return QVariant();
+}
+
+unsigned int DeviceCfg::getFlags()
+{
+    return 0;
+}
+
+void DeviceCfg::setFlags(unsigned int)
+{
+}
+
+bool DeviceCfg::isVerCompatible(quint16 a, quint16 b, quint16 c)
+{
+    qDebug("Connected to: %x %x %x", a, b, c);
+    if (current)
+        return current->isCompatible(a, b, c);
+    for (DeviceCfg *model = first; model; model = model->nextModel) {
+        if (model->isCompatible(a, b, c)) {
+            current = model;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString DeviceCfg::info(unsigned int id)
+{
+    return QString(" <a href=\"#ln%1\"><img width=%2 src=\":/res/info.png\"/></a>")
+        .arg(id)
+        .arg(scale(16));
+}
+
+QString DeviceCfg::help(unsigned int id)
+{
+    const auto it = helpText.constFind(id);
+    if (it != helpText.constEnd())
+        return *it;
+    qDebug("No help for parameter %d", int(id));
+    return tr("No help for parameter %1").arg(id);
+}
+
+void DeviceCfg::setHelp(unsigned int id, const QString &text)
+{
+    helpText[id] = text;
+}
+
+void DeviceCfg::loadHelp(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug("Load failed");
+        return;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    helpText.clear();
+
+    int id = -1;
+    QString text;
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.isEmpty())
+            continue;
+        if (id < 0) {
+            bool ok = false;
+            id = line.toInt(&ok, 10);
+            if (!ok)
+                id = -1;
+        } else if (line == QLatin1String("---")) {
+            helpText[unsigned(id)] = text.trimmed();
+            id = -1;
+            text.clear();
+        } else {
+            text += line;
+            text += QLatin1Char('\n');
+        }
+    }
+}
+
+void DeviceCfg::saveHelp(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug("Save failed");
+        return;
+    }
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    for (auto it = helpText.constBegin(); it != helpText.constEnd(); ++it)
+        out << it.key() << '\n' << it.value() << '\n' << "---\n";
+}
+
+QWidget *DeviceCfg::newTab(QWidget *parent, QLayout *layout, const QString &title)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setObjectName("tabButton");
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+
+    auto *contents = new QWidget(parent);
+    contents->setObjectName("tabContents");
+    contents->hide();
+
+    connect(button, SIGNAL(toggled(bool)), contents, SLOT(setVisible(bool)));
+    connect(button, SIGNAL(toggled(bool)), mw, SLOT(scrollToTab()), Qt::QueuedConnection);
+
+    layout->addWidget(button);
+    layout->addWidget(contents);
+    return contents;
+}

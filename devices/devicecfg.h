@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QFile;
+class QLayout;
+class QProgressBar;
+class QWidget;
+
+// The model of one kind of board. Every model registers itself on creation; a board's
+// identification triple picks one, which becomes `current` for the rest of the run.
+class DeviceCfg : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceCfg(QObject *parent);
+
+    virtual bool isCompatible(quint16 a, quint16 b, quint16 c);
+    virtual QString name() = 0;
+    virtual unsigned char *textBase() = 0;
+    virtual bool readFile(QFile &file) = 0;
+    virtual bool writeFile(QFile &file) = 0;
+    virtual void hexDump(QString &text) = 0;
+    // True when a transfer failed.
+    virtual bool devRead(QProgressBar *bar) = 0;
+    virtual void devWrite(QProgressBar *bar) = 0;
+    virtual void devWriteText(QProgressBar *bar, int count) = 0;
+    virtual void createInterface(QWidget *parent) = 0;
+    virtual QString label(unsigned int id) = 0;
+    virtual QVariant parHelper(const QString &key, unsigned int id);
+    virtual QString help(unsigned int id);
+    virtual void saveHelp() = 0;
+    virtual void memoryChange(int id, int size) = 0;
+    virtual void clearNvm() = 0;
+    virtual void relayTest(quint16 mask) = 0;
+    virtual unsigned int getFlags();
+    virtual void setFlags(unsigned int flags);
+
+    static bool isVerCompatible(quint16 a, quint16 b, quint16 c);
+
+    static QString info(unsigned int id);
+    void setHelp(unsigned int id, const QString &text);
+    void loadHelp(const QString &path);
+    void saveHelp(const QString &path);
+    QWidget *newTab(QWidget *parent, QLayout *layout, const QString &title);
+
+    quint16 ver[3];
+    DeviceCfg *nextModel;
+
+    static DeviceCfg *first;
+    static DeviceCfg *current;
+    static QMap<unsigned int, QString> helpText;
+};

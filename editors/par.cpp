@@ -1,0 +1,45 @@
+#include "par.h"
+
+#include "devicecfg.h"
+#include "maindialog.h"
+
+#include <QLabel>
+#include <QVariant>
+
+int Par::disableUpdates = 0;
+
+Par::Par(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void Par::memoryChange(int id, int size)
+{
+    if (disableUpdates == 0 && DeviceCfg::current)
+        DeviceCfg::current->memoryChange(id, size);
+}
+
+bool Par::titleHidden(const QWidget *container)
+{
+    return container && container->property("hideTitle").toBool();
+}
+
+void Par::setupTitle(QLabel *label, unsigned int id, bool hidden)
+{
+    if (hidden) {
+        label->clear();
+        label->hide();
+        return;
+    }
+    label->setText(DeviceCfg::current->label(id) + DeviceCfg::info(id));
+    QObject::connect(label, SIGNAL(linkActivated(QString)), mw, SLOT(showHelp(QString)));
+}
+
+bool Par::isErased(const unsigned char *value, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (value[i] != 0xFF)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// Base of every editor widget: shows one value, stores each edit into the memory that
+// holds it and reports the edit to the current model.
+class Par : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Par(QWidget *parent);
+
+    // Reloads every widget from the edited memory.
+    virtual void sync() = 0;
+
+    // Reports an edited value (its id and, for a value in a fixed image, its size) to
+    // the current model, unless reporting is suppressed.
+    static void memoryChange(int id, int size);
+
+    // Nesting counter; reports are dropped while it is non-zero.
+    static int disableUpdates;
+
+    // Conventions the editors share.
+
+    // True when the container an image editor is built in asks for no titles.
+    static bool titleHidden(const QWidget *container);
+    // Gives a title label the model's label text and help link, or hides it.
+    static void setupTitle(QLabel *label, unsigned int id, bool hidden = false);
+    // True when every byte of a value is erased (0xFF).
+    static bool isErased(const unsigned char *value, int size);
+};
+
+// Raises Par::disableUpdates for the lifetime of a scope.
+class ParUpdatesBlocker
+{
+public:
+    ParUpdatesBlocker() { ++Par::disableUpdates; }
+    ~ParUpdatesBlocker() { --Par::disableUpdates; }
+    ParUpdatesBlocker(const ParUpdatesBlocker &) = delete;
+    ParUpdatesBlocker &operator=(const ParUpdatesBlocker &) = delete;
+};
