@@ -7,6 +7,7 @@ usage: scripts/ts-add.py CONTEXT SOURCE TRANSLATION [CONTEXT SOURCE TRANSLATION 
 An empty translation keeps the entry untranslated. Contexts stay sorted, messages
 keep their order of addition; running it twice changes nothing.
 """
+import fcntl
 import os
 import sys
 import xml.etree.ElementTree as ET
@@ -70,10 +71,13 @@ def main(argv):
         if len(argv) % 3:
             sys.exit(__doc__)
         rows = [argv[i:i + 3] for i in range(0, len(argv), 3)]
-    root = load()
-    for context, source, translation in rows:
-        add(root, context, source.replace("\\n", "\n"), translation.replace("\\n", "\n"))
-    save(root)
+    # Several developers may add texts at once: one writer at a time.
+    with open(TS + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        root = load()
+        for context, source, translation in rows:
+            add(root, context, source.replace("\\n", "\n"), translation.replace("\\n", "\n"))
+        save(root)
 
 
 if __name__ == "__main__":
