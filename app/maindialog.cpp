@@ -3,6 +3,11 @@
 
 #include "devicecfg.h"
 #include "devio.h"
+#include "devvqcontroler1_1.h"
+#include "devvqcontroler2_0.h"
+#include "devvqcontroler3_0.h"
+#include "devvqcontrolerrobo1_0.h"
+#include "devvqexchange1_0.h"
 #include "par.h"
 #include "scale.h"
 #include "setupdialog.h"
@@ -11,8 +16,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -62,6 +72,9 @@ MainDialog::MainDialog(QWidget *parent)
     ui->scrollArea->installEventFilter(this);
 
     connect(ui->butSetup, SIGNAL(clicked(bool)), this, SLOT(setup()));
+    connect(ui->butLoad, SIGNAL(clicked(bool)), this, SLOT(load()));
+    connect(ui->butSave, SIGNAL(clicked(bool)), this, SLOT(save()));
+    connect(ui->butDevSave, SIGNAL(clicked(bool)), this, SLOT(saveOnDevice()));
 
     translator = new QTranslator(this);
     QCoreApplication::installTranslator(translator);
@@ -70,6 +83,7 @@ MainDialog::MainDialog(QWidget *parent)
     dumpTimer = new QTimer(this);
     dumpTimer->setInterval(3000);
     dumpTimer->setSingleShot(true);
+    connect(dumpTimer, SIGNAL(timeout()), this, SLOT(hexDump()));
     connect(ui->butSave, SIGNAL(pressed()), dumpTimer, SLOT(start()));
     connect(ui->butSave, SIGNAL(released()), dumpTimer, SLOT(stop()));
 
@@ -85,6 +99,15 @@ MainDialog::MainDialog(QWidget *parent)
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     list->addStretch();
+    const QList<DeviceCfg *> offline{new DevVqControler1_1(this), new DevVqControler2_0(this),
+                                     new DevVqControler3_0(this), new DevVqExchange1_0(this)};
+    for (DeviceCfg *model : offline) {
+        auto *button = new QPushButton(model->name(), ui->scrollAreaWidgetContents);
+        button->setProperty("dev", QVariant::fromValue(static_cast<void *>(model)));
+        connect(button, SIGNAL(clicked(bool)), this, SLOT(selectControls()));
+        list->addWidget(button);
+    }
+    new DevVqControlerRobo1_0(this);
     list->addStretch();
 
     auto *version = new QLabel(this);
@@ -149,6 +172,123 @@ void MainDialog::syncMemToPar()
     const QList<Par *> editors = ui->scrollAreaWidgetContents->findChildren<Par *>();
     for (Par *editor : editors)
         editor->sync();
+}
+
+void MainDialog::clearModelList()
+{
+    QWidget *contents = ui->scrollAreaWidgetContents;
+    const auto children = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    // The button that was pressed is among them and still inside its click.
+    for (QWidget *child : children) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+    delete contents->layout();
+}
+
+void MainDialog::selectControls()
+{
+    auto *model = static_cast<DeviceCfg *>(sender()->property("dev").value<void *>());
+    selectMode = false;
+    clearModelList();
+    DeviceCfg::current = model;
+    model->createInterface(ui->scrollAreaWidgetContents);
+    ui->butLoad->setEnabled(true);
+    ui->butSave->setEnabled(true);
+}
+
+void MainDialog::devConnect()
+{
+    if (auto *link = qobject_cast<DevIo *>(sender()))
+        io = link;
+    DevIo::scanEnabled = false;
+    ui->conStatus->setText(tr("Connected"));
+    ui->butDevSave->show();
+    if (selectMode) {
+        selectMode = false;
+        clearModelList();
+        DeviceCfg::current->createInterface(ui->scrollAreaWidgetContents);
+        ui->butLoad->setEnabled(true);
+        ui->butSave->setEnabled(true);
+    }
+
+    ui->progressBar->setValue(0);
+    ui->progressBar->setFormat(tr("Loading configuration %p%"));
+    ui->progressBar->show();
+    const bool failed = DeviceCfg::current->devRead(ui->progressBar);
+    ui->progressBar->hide();
+    if (!failed) {
+        ParUpdatesBlocker quiet;
+        syncMemToPar();
+    } else {
+        QMessageBox::critical(
+            this, QObject::tr("Load"),
+            QObject::tr("Device error! Load is incomplete and current configuration corrupted."));
+    }
+}
+
+void MainDialog::load()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Load configuration"), lastDir,
+                                                      tr("Binary dump (*.bin)"));
+    if (path.isEmpty())
+        return;
+    lastDir = QFileInfo(path).absolutePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::critical(this, QObject::tr("Load"), QObject::tr("Load failed"));
+        return;
+    }
+    if (DeviceCfg::current->readFile(file)) {
+        file.close();
+        // Not suppressed: what an editor cannot show is stored as shown and sent.
+        syncMemToPar();
+        writeFlash();
+    } else {
+        QMessageBox::critical(this, QObject::tr("Load"),
+                              QObject::tr("Invalid file format. Load is incomplete and current "
+                                          "configuration corrupted."));
+    }
+}
+
+void MainDialog::save()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save configuration"), lastDir,
+                                                      tr("Binary dump (*.bin)"));
+    if (path.isEmpty())
+        return;
+    lastDir = QFileInfo(path).absolutePath();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QMessageBox::critical(this, QObject::tr("Save"), QObject::tr("Save failed"));
+        return;
+    }
+    DeviceCfg::current->writeFile(file);
+    file.close();
+}
+
+void MainDialog::saveOnDevice()
+{
+    const auto answer = QMessageBox::question(this, tr("Save"),
+                                              tr("Save configuration to device memory?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes && io)
+        io->saveCfg();
+}
+
+void MainDialog::hexDump()
+{
+    // Release the held button outside itself, so that no click and no Save dialog follow.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ui->butSave, &release);
+
+    QString text;
+    DeviceCfg::current->hexDump(text);
+    auto *window = new QPlainTextEdit;
+    window->setPlainText(text);
+    window->show();
 }
 
 void MainDialog::devDisconnect()

@@ -39,8 +39,14 @@ public:
 public slots:
     void showHelp(QString link);
     void scrollToTab();
+    void selectControls();
     void loadStyle();
     void setup();
+    void load();
+    void save();
+    void saveOnDevice();
+    void hexDump();
+    void devConnect();
     void devDisconnect();
     void clearHelp();
     void openBrowser(QString link);
@@ -61,6 +67,7 @@ public:
 
 private:
     QString versionText() const;
+    void clearModelList();
 };
 
 // The one main window.

@@ -24,6 +24,19 @@ DeviceCfg::DeviceCfg(QObject *parent)
     *tail = this;
 }
 
+// Models live until the main window goes; unlinking keeps the list sound even then.
+DeviceCfg::~DeviceCfg()
+{
+    for (DeviceCfg **link = &first; *link; link = &(*link)->nextModel) {
+        if (*link == this) {
+            *link = nextModel;
+            break;
+        }
+    }
+    if (current == this)
+        current = nullptr;
+}
+
 bool DeviceCfg::isCompatible(quint16 a, quint16 b, quint16 c)
 {
     return a == ver[0] && b == ver[1] && c == ver[2];

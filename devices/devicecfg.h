@@ -18,6 +18,7 @@ class DeviceCfg : public QObject
 
 public:
     explicit DeviceCfg(QObject *parent);
+    ~DeviceCfg() override;
 
     virtual bool isCompatible(quint16 a, quint16 b, quint16 c);
     virtual QString name() = 0;

@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="bg_BG" sourcelanguage="en">
     <context>
+        <name>DevVqControler1_1</name>
+        <message>
+            <source>vqControler</source>
+            <translation>vqControler</translation>
+        </message>
+        <message>
+            <source>Parameter %1</source>
+            <translation>Параметър %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>DevVqControler2_0</name>
+        <message>
+            <source>vqControler ccTalk</source>
+            <translation>vqControler ccTalk</translation>
+        </message>
+        <message>
+            <source>Parameter %1</source>
+            <translation>Параметър %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>DevVqControler3_0</name>
+        <message>
+            <source>vqControler Totalizer</source>
+            <translation>vqControler Totalizer</translation>
+        </message>
+        <message>
+            <source>Parameter %1</source>
+            <translation>Параметър %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>DevVqControlerRobo1_0</name>
+        <message>
+            <source>vqControler - Robo</source>
+            <translation>vqControler - Robo</translation>
+        </message>
+        <message>
+            <source>Parameter %1</source>
+            <translation>Параметър %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>DevVqExchange1_0</name>
+        <message>
+            <source>vqExchange</source>
+            <translation>vqExchange</translation>
+        </message>
+        <message>
+            <source>Parameter %1</source>
+            <translation>Параметър %1</translation>
+        </message>
+    </context>
+    <context>
         <name>DeviceCfg</name>
         <message>
             <source>No help for parameter %1</source>

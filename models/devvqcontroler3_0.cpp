@@ -1,0 +1,58 @@
+#include "devvqcontroler3_0.h"
+
+namespace {
+
+const DevVqFixed::Layout familyLayout{
+    DevVqFixed::Layout::Marker::FlagWord, // marker
+    0x1FF4, // markerOffset
+    0x1FF8, // checksumOffset
+    -1, // zeroedOffset
+    true, // checksumInFile
+    true, // keepFlagOnLoad
+    7172, // relayWord
+    0, // poolStart
+    6988, // poolCapacity
+    true, // poolReversed
+    "help_bg", // helpFile
+    "help_cnt30_bg" // helpSaveFile
+};
+
+} // namespace
+
+DevVqControler3_0::DevVqControler3_0(QObject *parent)
+    : DevVqFixed(parent, familyLayout)
+{
+    ver[0] = 0x0304;
+    ver[1] = 0x0100;
+    ver[2] = 0x0201;
+}
+
+bool DevVqControler3_0::isCompatible(quint16 a, quint16 b, quint16 c)
+{
+    ver[0] = a;
+    return a >= 0x0300 && a <= 0x0304 && b == ver[1] && c >= 201 && c <= 0x0202;
+}
+
+QString DevVqControler3_0::name()
+{
+    return tr("vqControler Totalizer");
+}
+
+QString DevVqControler3_0::label(unsigned int id)
+{
+    return tr("Parameter %1").arg(id);
+}
+
+unsigned int DevVqControler3_0::getFlags()
+{
+    return markerFlag();
+}
+
+void DevVqControler3_0::setFlags(unsigned int flags)
+{
+    setMarkerFlag(flags);
+}
+
+void DevVqControler3_0::buildSections(QWidget *, QVBoxLayout *)
+{
+}

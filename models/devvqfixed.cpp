@@ -1,0 +1,256 @@
+#include "devvqfixed.h"
+
+#include "devio.h"
+#include "maindialog.h"
+#include "par.h"
+#if __has_include("textslot.h")
+#include "textslot.h"
+#define VQ_HAVE_TEXTSLOT 1
+#endif
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int frame = DevIo::maxPayload;
+constexpr quint16 markerBits = 0x7FFF;
+
+// The link in use, asked again for every transfer: a board may leave in the middle.
+DevIo *link()
+{
+    return mw ? mw->io : nullptr;
+}
+
+} // namespace
+
+DevVqFixed::DevVqFixed(QObject *parent, const Layout &layout)
+    : DeviceCfg(parent)
+    , cfgImage(new unsigned char[bufferSize])
+    , nvmImage(new unsigned char[nvmSize])
+    , layout(layout)
+{
+    std::memset(cfgImage, 0xFF, imageSize);
+    std::memset(cfgImage + imageSize, 0, bufferSize - imageSize);
+    std::memset(nvmImage, 0xFF, nvmSize);
+}
+
+DevVqFixed::~DevVqFixed()
+{
+    delete[] cfgImage;
+    delete[] nvmImage;
+}
+
+quint16 DevVqFixed::word(int offset) const
+{
+    return quint16(cfgImage[offset] | cfgImage[offset + 1] << 8);
+}
+
+void DevVqFixed::setWord(int offset, quint16 value)
+{
+    cfgImage[offset] = value & 0xFF;
+    cfgImage[offset + 1] = value >> 8;
+}
+
+quint64 DevVqFixed::qword(int offset) const
+{
+    quint64 value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | cfgImage[offset + i];
+    return value;
+}
+
+void DevVqFixed::setQword(int offset, quint64 value)
+{
+    for (int i = 0; i < 8; ++i, value >>= 8)
+        cfgImage[offset + i] = value & 0xFF;
+}
+
+unsigned char *DevVqFixed::textBase()
+{
+    return cfgImage;
+}
+
+void DevVqFixed::stampHeader()
+{
+    if (layout.marker == Layout::Marker::FlagWord)
+        setWord(layout.markerOffset, (word(layout.markerOffset) & ~markerBits) | 1);
+    else
+        setQword(layout.markerOffset, 1);
+    setQword(layout.checksumOffset, 0);
+    if (layout.zeroedOffset >= 0)
+        setQword(layout.zeroedOffset, 0);
+}
+
+quint64 DevVqFixed::imageXor() const
+{
+    quint64 sum = 0;
+    for (int offset = 0; offset < imageSize; offset += 8)
+        sum ^= qword(offset);
+    return sum;
+}
+
+void DevVqFixed::setChecksum()
+{
+    stampHeader();
+    setQword(layout.checksumOffset, imageXor());
+}
+
+bool DevVqFixed::markerValid() const
+{
+    if (layout.marker == Layout::Marker::FlagWord)
+        return (word(layout.markerOffset) & markerBits) == 1;
+    return qword(layout.markerOffset) == 1;
+}
+
+bool DevVqFixed::checkChecksum() const
+{
+    return markerValid() && (!layout.checksumInFile || imageXor() == 0);
+}
+
+bool DevVqFixed::writeFile(QFile &file)
+{
+    setChecksum();
+    return file.write(reinterpret_cast<const char *>(cfgImage), imageSize) == imageSize;
+}
+
+bool DevVqFixed::readFile(QFile &file)
+{
+    const quint16 flagBefore = layout.marker == Layout::Marker::FlagWord
+                                   ? word(layout.markerOffset) & ~markerBits
+                                   : 0;
+    qint64 total = 0;
+    while (total < imageSize) {
+        const qint64 n = file.read(reinterpret_cast<char *>(cfgImage) + total,
+                                   imageSize - total);
+        if (n <= 0)
+            break;
+        total += n;
+    }
+    const bool ok = total == imageSize && checkChecksum();
+    if (ok && layout.keepFlagOnLoad)
+        setWord(layout.markerOffset, (word(layout.markerOffset) & markerBits) | flagBefore);
+    return ok;
+}
+
+void DevVqFixed::hexDump(QString &text)
+{
+    setChecksum();
+    text.reserve(text.size() + imageSize * 6);
+    for (int i = 0; i < imageSize; ++i) {
+        text += QString("0x%1,%2")
+                    .arg(cfgImage[i], 2, 16, QLatin1Char('0'))
+                    .arg(i % 32 == 31 ? QLatin1Char('\n') : QLatin1Char(' '));
+    }
+}
+
+bool DevVqFixed::devRead(QProgressBar *bar)
+{
+    bool failed = false;
+    bar->setMaximum(imageSize);
+    for (int off = 0; off < imageSize; off += frame) {
+        bar->setValue(off);
+        DevIo *io = link();
+        failed |= !(io && io->readCfg(cfgImage + off, off, std::min(frame, imageSize - off)));
+        QCoreApplication::processEvents();
+    }
+    for (int off = 0; off < nvmReadSize; off += frame) {
+        DevIo *io = link();
+        failed |= !(io && io->readNvMem(nvmImage + off, off, std::min(frame, nvmReadSize - off)));
+        QCoreApplication::processEvents();
+    }
+    return failed;
+}
+
+void DevVqFixed::devWrite(QProgressBar *bar)
+{
+    bar->setMaximum(imageSize);
+    for (int off = 0; off < imageSize; off += frame) {
+        bar->setValue(off);
+        if (DevIo *io = link())
+            io->writeCfg(cfgImage + off, off, std::min(frame, imageWriteSize - off));
+        QCoreApplication::processEvents();
+    }
+}
+
+void DevVqFixed::devWriteText(QProgressBar *bar, int count)
+{
+    const int start = layout.poolReversed ? 0 : layout.poolStart;
+    for (int off = 0; off < count; off += frame) {
+        bar->setValue(off);
+        if (DevIo *io = link())
+            io->writeCfg(cfgImage + start + off, start + off, std::min(frame, count - off));
+        QCoreApplication::processEvents();
+    }
+}
+
+void DevVqFixed::memoryChange(int id, int size)
+{
+    DevIo *io = link();
+    if (!io)
+        return;
+    if (id & 0x8000) {
+        const int offset = id & 0x7FFF;
+        io->writeNvMem(nvmImage + offset, offset, size);
+    } else {
+        io->writeCfg(cfgImage + id, id, size);
+    }
+}
+
+void DevVqFixed::clearNvm()
+{
+    for (int i = 0; i < nvmReadSize; i += 4) {
+        std::memset(nvmImage + 2 * i, 0, 8);
+        memoryChange(0x8000 | i, 4);
+    }
+}
+
+void DevVqFixed::relayTest(quint16 mask)
+{
+    if (layout.relayWord < 0)
+        return;
+    setWord(layout.relayWord, mask);
+    memoryChange(layout.relayWord, 2);
+}
+
+unsigned int DevVqFixed::markerFlag() const
+{
+    return word(layout.markerOffset) >> 15;
+}
+
+void DevVqFixed::setMarkerFlag(unsigned int flag)
+{
+    setWord(layout.markerOffset, quint16((word(layout.markerOffset) & markerBits) | flag << 15));
+    memoryChange(layout.markerOffset, 4);
+}
+
+void DevVqFixed::saveHelp()
+{
+    saveHelp(QString("../vqConfigurator/") + layout.helpSaveFile);
+}
+
+void DevVqFixed::createInterface(QWidget *parent)
+{
+#ifdef VQ_HAVE_TEXTSLOT
+    if (layout.poolReversed)
+        TextSlot::initRev(cfgImage + layout.poolStart, layout.poolCapacity);
+    else
+        TextSlot::init(cfgImage + layout.poolStart, cfgImage);
+#endif
+
+    auto *top = new QVBoxLayout(parent);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    {
+        ParUpdatesBlocker quiet;
+        buildSections(parent, top);
+    }
+    top->addStretch(0);
+    stampHeader();
+    loadHelp(MainDialog::filePath(layout.helpFile));
+}
