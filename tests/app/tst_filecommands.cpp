@@ -1,0 +1,270 @@
+#include "devicecfg.h"
+#include "devvqfixed.h"
+#include "maindialog.h"
+#include "modal.h"
+#include "netguard.h"
+#include "recordinglink.h"
+#include "ui_maindialog.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The main window's commands on a model chosen offline or connected through a recording
+// link: Load, Save, Store, the hold gestures and the connection states.
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void savedDumpLoadsAndIsWrittenToTheBoard();
+    void cancelledDialogsChangeNothing();
+    void refusedDumpIsReported_data();
+    void refusedDumpIsReported();
+    void storeAsksFirst_data();
+    void storeAsksFirst();
+    void holdingSaveOpensAHexDump();
+    void shortPressOfSaveIsAClick();
+    void connectionBuildsOnceAndReadsEachTime();
+    void failedReadIsReportedAndNotSynchronised();
+
+private:
+    void chooseOffline(int button);
+    DevVqFixed *model() const { return static_cast<DevVqFixed *>(DeviceCfg::current); }
+    QList<QWidget *> hexDumpWindows() const;
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainDialog> window;
+    RecordingLink *link = nullptr;
+};
+
+void TestFileCommands::initTestCase()
+{
+    VQ_REQUIRE_PRIVATE_NETWORK();
+}
+
+void TestFileCommands::init()
+{
+    DeviceCfg::first = nullptr;
+    DeviceCfg::current = nullptr;
+    window = std::make_unique<MainDialog>();
+    link = new RecordingLink(window.get());
+    window->io = link;
+    window->show();
+}
+
+void TestFileCommands::cleanup()
+{
+    window.reset();
+    qDeleteAll(hexDumpWindows());
+    DeviceCfg::first = nullptr;
+    DeviceCfg::current = nullptr;
+}
+
+void TestFileCommands::chooseOffline(int button)
+{
+    const auto buttons = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    buttons.at(button)->click();
+}
+
+QList<QWidget *> TestFileCommands::hexDumpWindows() const
+{
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QPlainTextEdit *>(w))
+            found << w;
+    }
+    return found;
+}
+
+void TestFileCommands::savedDumpLoadsAndIsWrittenToTheBoard()
+{
+    chooseOffline(0);
+    model()->cfgImage[10] = 0x42;
+    const QString path = dir.filePath("first.bin");
+    answerFileDialog(path);
+    window->save();
+    QCOMPARE(QFileInfo(path).size(), qint64(8192));
+    QCOMPARE(window->lastDir, dir.path());
+    QVERIFY(link->calls.isEmpty());
+
+    model()->cfgImage[10] = 0x00;
+    answerFileDialog(path);
+    window->load();
+    QCOMPARE(model()->cfgImage[10], uchar(0x42));
+    const auto writes = link->callsOf("writeCfg");
+    QCOMPARE(writes.size(), 137);
+    QCOMPARE(writes.last().addr, 8160);
+    QCOMPARE(writes.last().count, 24);
+    QCOMPARE(link->cfg.left(8184),
+             QByteArray(reinterpret_cast<char *>(model()->cfgImage), 8184));
+    QVERIFY(window->ui->progressBar->isHidden());
+}
+
+void TestFileCommands::cancelledDialogsChangeNothing()
+{
+    chooseOffline(1);
+    const QString before = window->lastDir;
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    answerFileDialog(QString());
+    window->save();
+    answerFileDialog(QString());
+    window->load();
+    QCOMPARE(window->lastDir, before);
+    QVERIFY(link->calls.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
+}
+
+void TestFileCommands::refusedDumpIsReported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("short") << QByteArray(100, '\x01');
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("erased image, no marker") << QByteArray(8192, '\xff');
+}
+
+void TestFileCommands::refusedDumpIsReported()
+{
+    QFETCH(QByteArray, bytes);
+    chooseOffline(2);
+    const QString path = dir.filePath("bad.bin");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QString title, text;
+    answerModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        answerMessageBox(QMessageBox::Ok, &title, &text);
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    window->load();
+    QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));
+    QCOMPARE(text, QCoreApplication::translate("QObject",
+                                               "Invalid file format. Load is incomplete and "
+                                               "current configuration corrupted."));
+    QVERIFY(text != QLatin1String("Invalid file format. Load is incomplete and current "
+                                  "configuration corrupted."));   // shown in Bulgarian
+    QVERIFY(link->calls.isEmpty());
+}
+
+void TestFileCommands::storeAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("stores");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << 1;
+    QTest::newRow("no") << int(QMessageBox::No) << 0;
+}
+
+void TestFileCommands::storeAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(int, stores);
+    QString title, text;
+    answerMessageBox(QMessageBox::StandardButton(answer), &title, &text);
+    window->saveOnDevice();
+    QCOMPARE(text, QCoreApplication::translate("MainDialog",
+                                               "Save configuration to device memory?"));
+    QCOMPARE(link->callsOf("saveCfg").size(), stores);
+}
+
+void TestFileCommands::holdingSaveOpensAHexDump()
+{
+    chooseOffline(3);
+    window->dumpTimer->setInterval(30);   // the gesture, without its 3 s
+    QPushButton *save = window->ui->butSave;
+    QTest::mousePress(save, Qt::LeftButton);
+    QTRY_COMPARE(hexDumpWindows().size(), 1);
+    QVERIFY(!save->isDown());
+    auto *dump = static_cast<QPlainTextEdit *>(hexDumpWindows().first());
+    QString expected;
+    model()->hexDump(expected);
+    QCOMPARE(dump->toPlainText(), expected);
+    QVERIFY(dump->isVisible());
+    // The release that follows is no click: no Save dialog opens.
+    QTest::mouseRelease(save, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QTest::mousePress(save, Qt::LeftButton);
+    QTRY_COMPARE(hexDumpWindows().size(), 2);
+}
+
+void TestFileCommands::shortPressOfSaveIsAClick()
+{
+    chooseOffline(0);
+    QPushButton *save = window->ui->butSave;
+    bool dialogShown = false;
+    answerModal([&](QWidget *modal) {
+        dialogShown = qobject_cast<QFileDialog *>(modal) != nullptr;
+        static_cast<QDialog *>(modal)->reject();
+    });
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(dialogShown);
+    QVERIFY(!window->dumpTimer->isActive());
+    QVERIFY(hexDumpWindows().isEmpty());
+}
+
+void TestFileCommands::connectionBuildsOnceAndReadsEachTime()
+{
+    QVERIFY(DeviceCfg::isVerCompatible(0x0102, 0x0100, 0x0201));
+    for (int i = 0; i < 8192; ++i)
+        link->cfg[i] = char(i);
+
+    QMetaObject::invokeMethod(window.get(), "devConnect");
+    QCOMPARE(window->ui->conStatus->text(), QString("Connected"));
+    QVERIFY(!window->ui->butDevSave->isHidden());
+    QVERIFY(!DevIo::scanEnabled);
+    QVERIFY(!window->selectMode);
+    QVERIFY(window->ui->butLoad->isEnabled());
+    QLayout *interface = window->ui->scrollAreaWidgetContents->layout();
+    QVERIFY(interface);
+    QCOMPARE(link->calls.size(), 140);
+    QVERIFY(link->callsOf("writeCfg").isEmpty());
+    QCOMPARE(model()->cfgImage[100], uchar(100));
+    QVERIFY(window->ui->progressBar->isHidden());
+
+    QMetaObject::invokeMethod(window.get(), "devDisconnect");
+    QCOMPARE(window->ui->conStatus->text(), QString("Disconnected"));
+    QVERIFY(window->ui->butDevSave->isHidden());
+    QVERIFY(DevIo::scanEnabled);
+    QVERIFY(window->ui->butLoad->isEnabled());
+    QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
+
+    window->io = link;
+    link->calls.clear();
+    QMetaObject::invokeMethod(window.get(), "devConnect");
+    QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
+    QCOMPARE(link->calls.size(), 140);
+}
+
+void TestFileCommands::failedReadIsReportedAndNotSynchronised()
+{
+    QVERIFY(DeviceCfg::isVerCompatible(0x0102, 0x0100, 0x0201));
+    link->failingCalls = {5};
+    QString title, text;
+    answerMessageBox(QMessageBox::Ok, &title, &text);
+    QMetaObject::invokeMethod(window.get(), "devConnect");
+    QCOMPARE(text, QString("Device error! Load is incomplete and current configuration "
+                           "corrupted."));
+    QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));
+    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(window->ui->conStatus->text(), QString("Connected"));
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

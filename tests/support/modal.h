@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// Answers the next modal dialog from the event loop: tests never wait for a person.
+// The answer runs once the dialog is the active modal widget (bounded by 5 s).
+inline void answerModal(std::function<void(QWidget *)> answer, int triesLeft = 500)
+{
+    QTimer::singleShot(10, [answer, triesLeft] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal && triesLeft > 0) {
+            answerModal(answer, triesLeft - 1);
+            return;
+        }
+        QVERIFY2(modal, "no modal dialog appeared");
+        answer(modal);
+    });
+}
+
+// Picks a file in the next file dialog, or cancels it when path is empty.
+inline void answerFileDialog(const QString &path)
+{
+    answerModal([path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY2(dialog, "expected a file dialog");
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+// Presses a button of the next message box and records its title and text.
+inline void answerMessageBox(QMessageBox::StandardButton button, QString *title = nullptr,
+                             QString *text = nullptr)
+{
+    answerModal([button, title, text](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY2(box, "expected a message box");
+        if (title)
+            *title = box->windowTitle();
+        if (text)
+            *text = box->text();
+        QAbstractButton *b = box->button(button);
+        QVERIFY2(b, "the message box lacks the button");
+        b->click();
+    });
+}
