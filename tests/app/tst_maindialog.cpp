@@ -1,6 +1,7 @@
 #include "devicecfg.h"
 #include "devio.h"
 #include "maindialog.h"
+#include "modal.h"
 #include "netguard.h"
 #include "recordingmodel.h"
 #include "scale.h"
@@ -57,7 +58,6 @@ private slots:
 private:
     QString authoring(const QString &name) const;
     void writeFile(const QString &path, const QByteArray &bytes);
-    void answerModal(std::function<void(QWidget *)> answer);
 
     RecordingModel *model = nullptr;
 };
@@ -90,16 +90,6 @@ void TestMainDialog::writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-// Answers the next modal dialog from the event loop.
-void TestMainDialog::answerModal(std::function<void(QWidget *)> answer)
-{
-    QTimer::singleShot(0, this, [answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        answer(modal);
-    });
 }
 
 void TestMainDialog::scaleTruncates_data()
