@@ -566,6 +566,15 @@ void TestFixedModels::offlineChoiceBuildsTheFrame()
     QCOMPARE(model->cfgImage[marker], uchar(1));
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model->cfgImage) + checksum, 8),
              QByteArray(8, '\0'));
+    // The help texts are loaded: the built-in file of the first three families.
+    if (!exchange) {
+        const QList<unsigned int> firstRecordFields{
+            0,    2,    4,    6,    8,    10,   12,   14,   166,  168,  170,  172,  174,  176,
+            178,  180,  272,  274,  276,  278,  284,  412,  418,  546,  552,  680,  686,  688,
+            690,  696,  698,  700,  702,  704,  706,  708,  710,  712,  8030, 8032, 8034, 8036,
+            8038, 8040, 8042, 8044, 8046, 8048, 8050, 8052, 8054, 8176, 8178, 33000};
+        QCOMPARE(DeviceCfg::helpText.keys(), firstRecordFields);
+    }
 }
 
 QTEST_MAIN(TestFixedModels)
