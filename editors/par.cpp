@@ -32,7 +32,8 @@ void Par::setupTitle(QLabel *label, unsigned int id, bool hidden)
         return;
     }
     label->setText(DeviceCfg::current->label(id) + DeviceCfg::info(id));
-    QObject::connect(label, SIGNAL(linkActivated(QString)), mw, SLOT(showHelp(QString)));
+    if (mw)
+        QObject::connect(label, SIGNAL(linkActivated(QString)), mw, SLOT(showHelp(QString)));
 }
 
 bool Par::isErased(const unsigned char *value, int size)

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="bg_BG" sourcelanguage="en">
     <context>
+        <name>ColorPickerPopup</name>
+        <message>
+            <source>Custom</source>
+            <translation>Потребителски</translation>
+        </message>
+    </context>
+    <context>
         <name>DevVqControler1_1</name>
         <message>
             <source>vqControler</source>
@@ -115,6 +122,111 @@
         </message>
     </context>
     <context>
+        <name>ParBackground</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>Color1</source>
+            <translation>Цвят 1</translation>
+        </message>
+        <message>
+            <source>Color2</source>
+            <translation>Цвят 2</translation>
+        </message>
+        <message>
+            <source>Solid</source>
+            <translation>Плътен</translation>
+        </message>
+        <message>
+            <source>Waves</source>
+            <translation>Вълни</translation>
+        </message>
+        <message>
+            <source>Timer</source>
+            <translation>Таймер</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParBitmask</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParBitmaskButton</name>
+        <message>
+            <source>Select channels</source>
+            <translation>Избор на канали</translation>
+        </message>
+        <message>
+            <source>&lt;font color="#c00"&gt;Turn OFF&lt;/font&gt;, &lt;font color="#0c0"&gt;Turn ON&lt;/font&gt;, &lt;font color="#c80"&gt;Toggle&lt;/font&gt;, Do not change</source>
+            <translation>&lt;font color="#c00"&gt;Изключи&lt;/font&gt;, &lt;font color="#0c0"&gt;Включи&lt;/font&gt;, &lt;font color="#c80"&gt;Превключи&lt;/font&gt;, Без промяна</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Затвори</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParColor2</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParInverter</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>ON</source>
+            <translation>ВКЛ</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParSlider2</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParU16</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+    </context>
+    <context>
         <name>QObject</name>
         <message>
             <source>Load</source>
@@ -147,6 +259,81 @@
         <message>
             <source>Text buffer overflow</source>
             <translation>Липсва място за текстовете</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtColorPicker</name>
+        <message>
+            <source>Black</source>
+            <translation>Черен</translation>
+        </message>
+        <message>
+            <source>White</source>
+            <translation>Бял</translation>
+        </message>
+        <message>
+            <source>Red</source>
+            <translation>Червен</translation>
+        </message>
+        <message>
+            <source>Dark red</source>
+            <translation>Тъмночервен</translation>
+        </message>
+        <message>
+            <source>Green</source>
+            <translation>Зелен</translation>
+        </message>
+        <message>
+            <source>Dark green</source>
+            <translation>Тъмнозелен</translation>
+        </message>
+        <message>
+            <source>Blue</source>
+            <translation>Син</translation>
+        </message>
+        <message>
+            <source>Dark blue</source>
+            <translation>Тъмносин</translation>
+        </message>
+        <message>
+            <source>Cyan</source>
+            <translation>Синьозелен</translation>
+        </message>
+        <message>
+            <source>Dark cyan</source>
+            <translation>Тъмен синьозелен</translation>
+        </message>
+        <message>
+            <source>Magenta</source>
+            <translation>Пурпурен</translation>
+        </message>
+        <message>
+            <source>Dark magenta</source>
+            <translation>Тъмнопурпурен</translation>
+        </message>
+        <message>
+            <source>Yellow</source>
+            <translation>Жълт</translation>
+        </message>
+        <message>
+            <source>Dark yellow</source>
+            <translation>Тъмножълт</translation>
+        </message>
+        <message>
+            <source>Gray</source>
+            <translation>Сив</translation>
+        </message>
+        <message>
+            <source>Dark gray</source>
+            <translation>Тъмносив</translation>
+        </message>
+        <message>
+            <source>Light gray</source>
+            <translation>Светлосив</translation>
+        </message>
+        <message>
+            <source>Custom</source>
+            <translation>Потребителски</translation>
         </message>
     </context>
     <context>

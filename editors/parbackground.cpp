@@ -1,0 +1,74 @@
+#include "parbackground.h"
+
+#include "colorcode.h"
+#include "ui_parbackground.h"
+
+ParBackground::ParBackground(QWidget *parent, ViewBgr *bgr, void *base, int offered,
+                             ParBackground::BgrModes def, unsigned int defCol0,
+                             unsigned int defCol1)
+    : Par(parent)
+    , ui(new Ui_ParBackground)
+    , bgr(bgr)
+{
+    ui->setupUi(this);
+    id = int(reinterpret_cast<unsigned char *>(bgr) - static_cast<unsigned char *>(base));
+
+    // Only the mode tells an erased record.
+    if (bgr->mode == 0xFFFF) {
+        bgr->mode = static_cast<unsigned short>(def);
+        bgr->color1 = ColorCode::fromRgb(defCol0);
+        bgr->color2 = ColorCode::fromRgb(defCol1);
+    }
+
+    if (offered & 0x1)
+        ui->mode->addItem(tr("Solid"), 1);
+    if (offered & 0x2)
+        ui->mode->addItem(tr("Waves"), 2);
+    if (offered & 0x4)
+        ui->mode->addItem(tr("Timer"), 4);
+
+    // Connected before the first sync, which stores and reports what it shows; the
+    // layouts build this editor with reporting off.
+    connect(ui->mode, SIGNAL(currentIndexChanged(int)), this, SLOT(modeChange()));
+    ui->col0->setStandardColors();
+    connect(ui->col0, SIGNAL(colorChanged(QColor)), this, SLOT(col0Change(QColor)));
+    ui->col1->setStandardColors();
+    connect(ui->col1, SIGNAL(colorChanged(QColor)), this, SLOT(col1Change(QColor)));
+
+    sync();
+
+    setupTitle(ui->label, unsigned(id));
+}
+
+ParBackground::~ParBackground()
+{
+    delete ui;
+}
+
+void ParBackground::sync()
+{
+    ui->mode->setCurrentIndex(ui->mode->findData(int(bgr->mode)));
+    ui->col0->setCurrentColor(ColorCode::toColor(bgr->color1));
+    ui->col1->setCurrentColor(ColorCode::toColor(bgr->color2));
+    ui->col1->setVisible(bgr->mode == 2);
+}
+
+void ParBackground::modeChange()
+{
+    const QVariant data = ui->mode->currentData();
+    bgr->mode = static_cast<unsigned short>(data.isValid() ? data.toInt() : 0);
+    ui->col1->setVisible(bgr->mode == 2);
+    memoryChange(id, 6);
+}
+
+void ParBackground::col0Change(QColor const &c)
+{
+    bgr->color1 = ColorCode::fromColor(c);
+    memoryChange(id, 6);
+}
+
+void ParBackground::col1Change(QColor const &c)
+{
+    bgr->color2 = ColorCode::fromColor(c);
+    memoryChange(id, 6);
+}

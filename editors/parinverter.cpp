@@ -1,0 +1,72 @@
+#include "parinverter.h"
+
+#include "ui_parinverter.h"
+
+ParInverter::ParInverter(QWidget *parent, unsigned char *value, void *base)
+    : Par(parent)
+    , form(new Ui_ParInverter)
+    , value(value)
+{
+    form->setupUi(this);
+    form->butMinus->setObjectName("Sqr");
+    form->butPlus->setObjectName("Sqr");
+    form->butEnable->setObjectName("Sqr");
+    id = int(value - static_cast<unsigned char *>(base));
+
+    // Erased: level 75, switched off.
+    if (*value == 0xFF)
+        *value = 0x4B;
+
+    form->slider->setRange(0, 100);
+    form->slider->setValue(*value & 127);
+    form->spin->setRange(0, 100);
+    form->spin->setValue(*value & 127);
+
+    connect(form->butMinus, SIGNAL(clicked(bool)), form->spin, SLOT(stepDown()));
+    connect(form->butPlus, SIGNAL(clicked(bool)), form->spin, SLOT(stepUp()));
+    connect(form->slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+    connect(form->spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+
+    form->butEnable->setChecked((*value & 0x80) != 0);
+    connect(form->butEnable, SIGNAL(toggled(bool)), this, SLOT(setInvEnable(bool)));
+
+    const bool hidden = titleHidden(parent);
+    setupTitle(form->label, unsigned(id), hidden);
+    if (hidden) {
+        form->slider->hide();
+        delete form->butMinus;
+        form->butMinus = nullptr;
+        delete form->butPlus;
+        form->butPlus = nullptr;
+    }
+}
+
+ParInverter::~ParInverter()
+{
+    delete form;
+}
+
+void ParInverter::setValue(int x)
+{
+    if ((*value & 127) == x)
+        return;
+    *value = static_cast<unsigned char>((*value & 0x80) | (x & 127));
+    form->slider->setValue(x);
+    form->spin->setValue(x);
+    memoryChange(id, 1);
+}
+
+void ParInverter::setInvEnable(bool on)
+{
+    if (((*value & 0x80) != 0) == on)
+        return;
+    *value = static_cast<unsigned char>(on ? (*value | 0x80) : (*value & 0x7F));
+    memoryChange(id, 1);
+}
+
+void ParInverter::sync()
+{
+    form->slider->setValue(*value & 127);
+    form->spin->setValue(*value & 127);
+    form->butEnable->setChecked((*value & 0x80) != 0);
+}

@@ -1,0 +1,60 @@
+#include "parslider2s.h"
+
+#include "ui_parslider2.h"
+
+ParSlider2s::ParSlider2s(QWidget *parent, short *value, void *base, short min, short max,
+                         short, int flags)
+    : Par(parent)
+    , form(new Ui_ParSlider2)
+    , value(value)
+{
+    form->setupUi(this);
+    form->butMinus->setObjectName("Sqr");
+    form->butPlus->setObjectName("Sqr");
+    id = int(reinterpret_cast<unsigned char *>(value) - static_cast<unsigned char *>(base))
+         | flags;
+
+    form->slider->setRange(min, max);
+    form->slider->setValue(*value);
+    form->spin->setRange(min, max);
+    form->spin->setValue(*value);
+
+    connect(form->butMinus, SIGNAL(clicked(bool)), form->spin, SLOT(stepDown()));
+    connect(form->butPlus, SIGNAL(clicked(bool)), form->spin, SLOT(stepUp()));
+    connect(form->slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+    connect(form->spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+
+    if (flags)
+        form->label->setProperty("nvmem", 1);
+
+    const bool hidden = titleHidden(parent);
+    setupTitle(form->label, unsigned(id), hidden);
+    if (hidden) {
+        form->slider->hide();
+        delete form->butMinus;
+        form->butMinus = nullptr;
+        delete form->butPlus;
+        form->butPlus = nullptr;
+    }
+}
+
+ParSlider2s::~ParSlider2s()
+{
+    delete form;
+}
+
+void ParSlider2s::setValue(int x)
+{
+    if (*value == x)
+        return;
+    *value = static_cast<short>(x);
+    form->slider->setValue(x);
+    form->spin->setValue(x);
+    memoryChange(id, 2);
+}
+
+void ParSlider2s::sync()
+{
+    form->slider->setValue(*value);
+    form->spin->setValue(*value);
+}
