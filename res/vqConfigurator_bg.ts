@@ -351,4 +351,33 @@
             <translation type="unfinished" />
         </message>
     </context>
+    <context>
+        <name>UsbIo</name>
+        <message>
+            <source>USB error</source>
+            <translation>USB грешка</translation>
+        </message>
+        <message>
+            <source>UDP error</source>
+            <translation>UDP грешка</translation>
+        </message>
+        <message>
+            <source>Failed to connect. Error: %1</source>
+            <translation>Неуспешно свързване. Грешка: %1</translation>
+        </message>
+        <message>
+            <source>Failed to connect. Error: %1
+Maybe USB driver is not installed!</source>
+            <translation>Неуспешно свързване. Грешка: %1
+Възможно е USB драйверът да не е инсталиран!</translation>
+        </message>
+        <message>
+            <source>Incompatible device: %1.</source>
+            <translation>Несъвместимо устройство: %1.</translation>
+        </message>
+        <message>
+            <source>Incompatible version: %1 %2 %3.</source>
+            <translation>Несъвместима версия: %1 %2 %3.</translation>
+        </message>
+    </context>
 </TS>

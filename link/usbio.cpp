@@ -1,0 +1,567 @@
+#include "usbio.h"
+
+#include "devicecfg.h"
+#include "usbbuffer.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <libusb.h>
+
+#include <cstring>
+
+namespace {
+
+quint16 word(const unsigned char *data, int at)
+{
+    return quint16(data[at] | data[at + 1] << 8);
+}
+
+void putWord(unsigned char *data, int at, unsigned int value)
+{
+    data[at] = static_cast<unsigned char>(value);
+    data[at + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+// A reply carries its request's code and 2 in the low bits of its second byte.
+bool isReply(const UsbBuffer &frame, unsigned char code)
+{
+    return word(frame.data, 0) == (code | 0x0200);
+}
+
+void request(UsbBuffer &frame, unsigned char code)
+{
+    std::memset(&frame, 0, sizeof frame);
+    frame.data[0] = code;
+    frame.data[1] = 0;
+    frame.len = 2;
+}
+
+const char productName[8] = {'V', 'Q', '0', '1', 'R', '6', '6', '\0'};
+
+} // namespace
+
+UsbIo::UsbIo(QObject *parent)
+    : DevIo(parent)
+{
+    const int r = libusb_init(nullptr);
+    usbReady = r >= 0;
+    if (!usbReady)
+        toastMsg("Error libusb_init %d", r);
+    openId = -1;
+    handle = nullptr;
+
+    udp = new QUdpSocket(this);
+    udp->bind(linkPort);
+    connect(udp, &QUdpSocket::readyRead, this, &UsbIo::pendingUdpData);
+
+    scanTimer = new QTimer(this);
+    scanTimer->start(scanPeriod);
+    connect(scanTimer, &QTimer::timeout, this, &UsbIo::scan);
+    QTimer::singleShot(firstScanDelay, this, &UsbIo::scan);
+}
+
+UsbIo::~UsbIo()
+{
+    udpPeer.clear();
+    closeUsb();
+    for (libusb_device *dev : qAsConst(devices))
+        libusb_unref_device(dev);
+    devices.clear();
+    if (usbReady)
+        libusb_exit(nullptr);
+}
+
+void UsbIo::toastMsg(const QString &format, int n)
+{
+    const QByteArray text = format.toLatin1();
+    qDebug("%s", qPrintable(QString::asprintf(text.constData(), n)));
+}
+
+void UsbIo::scan()
+{
+    if (DevIo::scanEnabled) {
+        static const char probe[2] = {0, 0};
+        udp->writeDatagram(probe, sizeof probe, QHostAddress::Broadcast, boardPort);
+    }
+    if (!usbReady)
+        return;
+
+    libusb_device **list = nullptr;
+    const ssize_t n = libusb_get_device_list(nullptr, &list);
+    if (n < 0) {
+        toastMsg("Error libusb_get_device_list %d", int(n));
+        return;
+    }
+    bool found = false;
+    for (ssize_t i = 0; i < n; ++i) {
+        libusb_device *dev = list[i];
+        const int id = libusb_get_bus_number(dev) << 16 | libusb_get_device_address(dev);
+        if (id == openId)
+            found = true;
+        if (!DevIo::scanEnabled || announced.contains(id))
+            continue;
+        const QString name = checkDev(id, dev);
+        if (name.isEmpty())
+            continue;
+        libusb_ref_device(dev);
+        libusb_device *old = devices.value(id);
+        if (old)
+            libusb_unref_device(old);
+        devices.insert(id, dev);
+        announced.insert(id);
+        emit newDevice(name, id);
+        found = true;
+    }
+    libusb_free_device_list(list, 1);
+
+    if (found || openId == -1)
+        return;
+    // The open board is no longer enumerated: it has left.
+    udpPeer.clear();
+    closeUsb();
+}
+
+QString UsbIo::checkDev(int id, libusb_device *dev)
+{
+    libusb_device_descriptor desc;
+    if (libusb_get_device_descriptor(dev, &desc) != 0) {
+        qDebug("Error libusb_get_device_descriptor");
+        return QString();
+    }
+    if (desc.idVendor != vendorId || desc.idProduct != productId)
+        return QString();
+
+    libusb_device_handle *probe = nullptr;
+    const int e = libusb_open(dev, &probe);
+    if (e != 0) {
+        announced.insert(id);
+        QMessageBox::information(nullptr, tr("USB error"),
+                                 tr("Failed to connect. Error: %1").arg(e));
+        return QString();
+    }
+    const int r = libusb_set_configuration(probe, configuration);
+    if (r != 0 && r != LIBUSB_ERROR_BUSY) {
+        libusb_close(probe);
+        toastMsg("Error libusb_set_configuration %d", r);
+        return QString();
+    }
+    if (libusb_claim_interface(probe, interfaceNumber) != 0) {
+        libusb_close(probe);
+        qDebug("Error libusb_claim_interface");
+        return QString();
+    }
+    unsigned char text[256] = {};
+    if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.iProduct == 0
+        || libusb_get_string_descriptor_ascii(probe, desc.iProduct, text, sizeof text) < 0) {
+        libusb_release_interface(probe, interfaceNumber);
+        libusb_close(probe);
+        qDebug("Error libusb_get_string_descriptor_ascii");
+        return QString();
+    }
+    const QString product = QString::fromLatin1(reinterpret_cast<const char *>(text));
+    if (std::memcmp(text, productName, sizeof productName) == 0) {
+        libusb_release_interface(probe, interfaceNumber);
+        libusb_close(probe);
+        return product;
+    }
+    announced.insert(id);
+    libusb_release_interface(probe, interfaceNumber);
+    libusb_close(probe);
+    QMessageBox::information(nullptr, tr("USB error"),
+                             tr("Incompatible device: %1.").arg(product));
+    return QString();
+}
+
+bool UsbIo::open(int id)
+{
+    if (!DevIo::scanEnabled)
+        return false;
+    if (handle) {
+        qDebug("already open");
+        return false;
+    }
+    libusb_device *dev = usbReady ? devices.value(id) : nullptr;
+    if (!dev)
+        return false;
+    const int e = libusb_open(dev, &handle);
+    if (e != 0) {
+        handle = nullptr;
+        announced.insert(id);
+        QMessageBox::information(
+            nullptr, tr("USB error"),
+            tr("Failed to connect. Error: %1\nMaybe USB driver is not installed!").arg(e));
+        return false;
+    }
+    const int r = libusb_set_configuration(handle, configuration);
+    if (r != 0 && r != LIBUSB_ERROR_BUSY) {
+        libusb_close(handle);
+        handle = nullptr;
+        toastMsg("Error libusb_set_configuration %d", r);
+        return false;
+    }
+    if (libusb_claim_interface(handle, interfaceNumber) != 0) {
+        libusb_close(handle);
+        handle = nullptr;
+        qDebug("Error libusb_claim_interface");
+        return false;
+    }
+    versions();
+    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+        openId = id;
+        announced.clear();
+        emit connected();
+        return true;
+    }
+    announced.insert(id);
+    libusb_release_interface(handle, interfaceNumber);
+    libusb_close(handle);
+    handle = nullptr;
+    QMessageBox::information(nullptr, tr("USB error"),
+                             tr("Incompatible version: %1 %2 %3.")
+                                 .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
+                                      QString::number(ver[2], 16)));
+    return false;
+}
+
+void UsbIo::pendingUdpData()
+{
+    if (openId != -1 || !udpPeer.isNull())
+        return;
+    while (udp->hasPendingDatagrams()) {
+        char answer[8];
+        QHostAddress from;
+        quint16 port = 0;
+        const qint64 n = udp->readDatagram(answer, sizeof answer, &from, &port);
+        if (n < 0)
+            break;
+        if (n != 2 || answer[0] != 0x00 || answer[1] != 0x0A || port != boardPort)
+            continue;
+        udpPeer = from;
+        // Several answers in one batch open the last sender once.
+        if (DevIo::scanEnabled && !udpOpenPending) {
+            udpOpenPending = true;
+            QTimer::singleShot(udpOpenDelay, this, &UsbIo::udpOpen);
+        }
+    }
+}
+
+void UsbIo::udpOpen()
+{
+    udpOpenPending = false;
+    // A USB board opened since the answer keeps the link.
+    if (udpPeer.isNull() || handle)
+        return;
+    versions();
+    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+        emit connected();
+        return;
+    }
+    QMessageBox::information(nullptr, tr("UDP error"),
+                             tr("Incompatible version: %1 %2 %3.")
+                                 .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
+                                      QString::number(ver[2], 16)));
+}
+
+void UsbIo::close()
+{
+    udpPeer.clear();
+    closeUsb();
+}
+
+void UsbIo::closeUsb()
+{
+    if (!handle)
+        return;
+    emit disconnected();
+    libusb_release_interface(handle, interfaceNumber);
+    libusb_close(handle);
+    handle = nullptr;
+    openId = -1;
+}
+
+bool UsbIo::viaUdp() const
+{
+    // An open USB board takes its own frames, also while a refused UDP peer stays set.
+    return !udpPeer.isNull() && !handle;
+}
+
+void UsbIo::send(UsbBuffer *buf)
+{
+    const int len = qBound(0, buf->len, int(sizeof buf->data));
+    if (viaUdp()) {
+        while (udp->hasPendingDatagrams()) {
+            QByteArray stray(int(qMax<qint64>(udp->pendingDatagramSize(), 0)), Qt::Uninitialized);
+            const qint64 n = udp->readDatagram(stray.data(), stray.size());
+            if (n < 0)
+                break;
+            stray.truncate(int(n));
+            qDebug("Unexpecred udp data %d: %s", int(n), stray.toHex().constData());
+        }
+        udp->writeDatagram(reinterpret_cast<const char *>(buf->data), len, udpPeer, boardPort);
+        return;
+    }
+    if (!handle)
+        return;
+    int sent = 0;
+    const int r = libusb_bulk_transfer(handle, endpointOut, buf->data, len, &sent,
+                                       transferTimeout);
+    if (r != 0)
+        toastMsg("Error send %d", r);
+}
+
+bool UsbIo::takeUdpReply(UsbBuffer *buf)
+{
+    while (udp->hasPendingDatagrams()) {
+        unsigned char data[sizeof buf->data];
+        QHostAddress from;
+        const qint64 n = udp->readDatagram(reinterpret_cast<char *>(data), sizeof data, &from);
+        if (n < 0)
+            return false;
+        // Only the peer answers; anything else that arrives meanwhile is dropped.
+        if (udpPeer.isNull() || !from.isEqual(udpPeer, QHostAddress::TolerantConversion))
+            continue;
+        std::memcpy(buf->data, data, size_t(n));
+        buf->len = int(n);
+        return true;
+    }
+    return false;
+}
+
+void UsbIo::receive(UsbBuffer *buf)
+{
+    if (viaUdp()) {
+        QElapsedTimer clock;
+        clock.start();
+        const QPointer<UsbIo> self(this);
+        for (;;) {
+            if (takeUdpReply(buf)) {
+                buf->data[1] &= 0x03;
+                return;
+            }
+            const qint64 left = udpReplyWait - clock.elapsed();
+            if (left < 0)
+                break;
+            // Sleep in the event loop until a datagram comes or the time is up.
+            QEventLoop wait;
+            QTimer timer;
+            timer.setSingleShot(true);
+            connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
+            connect(udp, &QUdpSocket::readyRead, &wait, &QEventLoop::quit);
+            timer.start(int(left) + 1);
+            wait.exec();
+            if (!self)
+                return;
+        }
+        qDebug("Error udp receive");
+        return;
+    }
+    if (!handle)
+        return;
+    int got = 0;
+    const int r = libusb_bulk_transfer(handle, endpointIn, buf->data, sizeof buf->data, &got,
+                                       transferTimeout);
+    buf->len = got;
+    if (r == LIBUSB_ERROR_PIPE) {
+        qDebug("pipe");
+        libusb_clear_halt(handle, endpointIn);
+    } else if (r != 0) {
+        toastMsg("Error receive %d", r);
+    }
+    buf->data[1] &= 0x03;
+}
+
+bool UsbIo::versions()
+{
+    UsbBuffer frame;
+    request(frame, 1);
+    send(&frame);
+    receive(&frame);
+    if (frame.len != 8 || !isReply(frame, 1)) {
+        qDebug("Error versions");
+        return false;
+    }
+    ver[0] = word(frame.data, 2);
+    ver[1] = word(frame.data, 4);
+    ver[2] = word(frame.data, 6);
+    return true;
+}
+
+bool UsbIo::readMemory(unsigned char code, const char *error, unsigned char *buf, int addr,
+                       int count)
+{
+    if (count < 0 || count > maxPayload || (count > 0 && !buf))
+        return false;
+    UsbBuffer frame;
+    request(frame, code);
+    putWord(frame.data, 2, unsigned(addr));
+    putWord(frame.data, 4, unsigned(count));
+    frame.len = 6;
+    send(&frame);
+    receive(&frame);
+    // The echoed word is compared with the whole address, so 0x10000 and above fail.
+    if (frame.len != count + 4 || !isReply(frame, code) || word(frame.data, 2) != addr) {
+        qDebug("%s", error);
+        return false;
+    }
+    if (count > 0)
+        std::memcpy(buf, frame.data + 4, size_t(count));
+    return true;
+}
+
+bool UsbIo::writeMemory(unsigned char code, const char *error, const unsigned char *buf,
+                        int addr, int count)
+{
+    if (count < 0 || count > maxPayload || (count > 0 && !buf))
+        return false;
+    UsbBuffer frame;
+    request(frame, code);
+    putWord(frame.data, 2, unsigned(addr));
+    if (count > 0)
+        std::memcpy(frame.data + 4, buf, size_t(count));
+    frame.len = count + 4;
+    send(&frame);
+    receive(&frame);
+    if (frame.len != 2 || !isReply(frame, code)) {
+        qDebug("%s", error);
+        return false;
+    }
+    return true;
+}
+
+bool UsbIo::readCfg(unsigned char *buf, int addr, int count)
+{
+    return readMemory(3, "Error readCfg", buf, addr, count);
+}
+
+bool UsbIo::writeCfg(unsigned char *buf, int addr, int count)
+{
+    return writeMemory(4, "Error writeCfg", buf, addr, count);
+}
+
+bool UsbIo::readNvMem(unsigned char *buf, int addr, int count)
+{
+    return readMemory(6, "Error readNvMem", buf, addr, count);
+}
+
+bool UsbIo::writeNvMem(unsigned char *buf, int addr, int count)
+{
+    return writeMemory(7, "Error writeNvMem", buf, addr, count);
+}
+
+bool UsbIo::saveCfg()
+{
+    UsbBuffer frame;
+    request(frame, 5);
+    send(&frame);
+    receive(&frame);
+    if (frame.len != 2 || !isReply(frame, 5)) {
+        qDebug("Error saveCfg");
+        return false;
+    }
+    return true;
+}
+
+bool UsbIo::writeSerial(const char *sn)
+{
+    UsbBuffer frame;
+    request(frame, 8);
+    const size_t n = sn ? strnlen(sn, 15) : 0;
+    if (n > 0)
+        std::memcpy(frame.data + 2, sn, n);
+    frame.len = 18;
+    send(&frame);
+    receive(&frame);
+    if (frame.len != 4 || !isReply(frame, 8)) {
+        qDebug("Error writeSn");
+        return false;
+    }
+    return word(frame.data, 2) != 0;
+}
+
+bool UsbIo::readMachineSetup(unsigned char *buf, int count)
+{
+    if (count < 0 || count > maxPayload || (count > 0 && !buf))
+        return false;
+    UsbBuffer frame;
+    request(frame, 9);
+    send(&frame);
+    receive(&frame);
+    if (frame.len != count + 2 || !isReply(frame, 9)) {
+        qDebug("Error readMachineSetup");
+        return false;
+    }
+    if (count > 0)
+        std::memcpy(buf, frame.data + 2, size_t(count));
+    return true;
+}
+
+bool UsbIo::writeMachineSetup(unsigned char *buf, int count)
+{
+    if (count < 0 || count > maxPayload || (count > 0 && !buf))
+        return false;
+    UsbBuffer frame;
+    request(frame, 10);
+    if (count > 0)
+        std::memcpy(frame.data + 2, buf, size_t(count));
+    frame.len = count + 2;
+    send(&frame);
+    receive(&frame);
+    if (frame.len != 2 || !isReply(frame, 10)) {
+        qDebug("Error writeMachineSetup");
+        return false;
+    }
+    return true;
+}
+
+bool UsbIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *count,
+                       unsigned char *flags, unsigned char *limit)
+{
+    UsbBuffer frame;
+    request(frame, 3);
+    putWord(frame.data, 2, req & 0xFFFF);
+    putWord(frame.data, 4, req >> 16);
+    frame.len = 6;
+    send(&frame);
+    receive(&frame);
+    if (frame.len < 4 || !isReply(frame, 3)) {
+        qDebug("Error readDynCfg");
+        return false;
+    }
+    const int size = frame.len - 4;
+    if (count)
+        *count = static_cast<unsigned char>(size);
+    if (flags)
+        *flags = frame.data[2];
+    if (limit)
+        *limit = frame.data[3];
+    if (buf && size > 0)
+        std::memcpy(buf, frame.data + 4, size_t(size));
+    return true;
+}
+
+bool UsbIo::writeDynCfg(unsigned char *buf, unsigned char count, unsigned char seq,
+                        unsigned char complete)
+{
+    if (count > maxPayload || (count > 0 && !buf))
+        return false;
+    UsbBuffer frame;
+    request(frame, 4);
+    frame.data[2] = seq;
+    frame.data[3] = complete;
+    if (count > 0)
+        std::memcpy(frame.data + 4, buf, count);
+    frame.len = count + 4;
+    send(&frame);
+    receive(&frame);
+    if (!isReply(frame, 4)) {
+        qDebug("Error writeDynCfg");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,146 @@
+// vqboardsim: one simulated controller board for trying the program by hand.
+//   vqboardsim --udp [--triple 0103,0100,0201] [--image cfg.bin] [--nvm nvm.bin]
+//   vqboardsim --usb [options] -- COMMAND [ARG...]
+// Over UDP it answers the probe on port 8964 and serves frames; over USB it emulates
+// the board with umockdev and runs COMMAND against it. It prints each frame it serves.
+
+#include "simboard.h"
+#include "simudp.h"
+#ifdef VQSIM_HAVE_USB
+#include "simusbbus.h"
+#include "simusbdevice.h"
+#endif
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QSet>
+
+#include <cstdio>
+
+namespace {
+
+bool privateNetwork()
+{
+    const QSet<QString> allowed{"lo", "v0", "v1"};
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        if (!allowed.contains(iface.name()))
+            return false;
+    }
+    return true;
+}
+
+bool loadFile(const QString &path, QByteArray &memory)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "vqboardsim: cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    const QByteArray bytes = file.read(memory.size());
+    memory.replace(0, bytes.size(), bytes);
+    return true;
+}
+
+int fail(const char *text)
+{
+    std::fprintf(stderr, "vqboardsim: %s\n", text);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("vqboardsim");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Simulated controller board.");
+    parser.addHelpOption();
+    const QCommandLineOption udpOption("udp", "Serve the board over UDP (port 8964).");
+    const QCommandLineOption usbOption("usb", "Emulate the board on USB and run COMMAND.");
+    const QCommandLineOption tripleOption(
+        "triple", "Identification triple, three hexadecimal words.", "a,b,c", "0103,0100,0201");
+    const QCommandLineOption imageOption("image", "Configuration memory image.", "file");
+    const QCommandLineOption nvmOption("nvm", "Non-volatile memory image.", "file");
+    const QCommandLineOption serialOption("serial", "Serial number.", "text");
+    const QCommandLineOption quietOption("quiet", "Do not print the frames.");
+    const QCommandLineOption anyNetworkOption(
+        "any-network", "Serve also outside a private network namespace.");
+    parser.addOptions({udpOption, usbOption, tripleOption, imageOption, nvmOption, serialOption,
+                       quietOption, anyNetworkOption});
+    parser.addPositionalArgument("command", "With --usb: the program to run.", "[-- COMMAND]");
+    parser.process(app);
+
+    SimBoard board;
+    const QStringList words = parser.value(tripleOption).split(',');
+    if (words.size() != 3)
+        return fail("--triple needs three words");
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        board.triple[i] = quint16(words.at(i).toUInt(&ok, 16));
+        if (!ok)
+            return fail("--triple needs hexadecimal words");
+    }
+    if (parser.isSet(imageOption) && !loadFile(parser.value(imageOption), board.cfg))
+        return 1;
+    if (parser.isSet(nvmOption) && !loadFile(parser.value(nvmOption), board.nvm))
+        return 1;
+    if (parser.isSet(serialOption))
+        board.serial.replace(0, 15, parser.value(serialOption).toLatin1().left(15));
+
+    if (!parser.isSet(quietOption)) {
+        board.observer = [](const SimBoard::Frame &frame, const SimBoard::Answer &answer) {
+            const char *via = frame.via == SimBoard::Frame::Udp ? "udp" : "usb";
+            std::printf("%s > %s\n", via, frame.data.toHex(' ').constData());
+            if (answer.replies)
+                std::printf("%s < %s\n", via, answer.reply.toHex(' ').constData());
+            std::fflush(stdout);
+        };
+    }
+    // Every program that talks to the board broadcasts; keep it inside a namespace.
+    if (!parser.isSet(anyNetworkOption) && !privateNetwork())
+        return fail("run inside a private network namespace (for example through netns-run)");
+
+    if (parser.isSet(udpOption) == parser.isSet(usbOption))
+        return fail("choose one of --udp and --usb");
+
+    if (parser.isSet(udpOption)) {
+        SimUdp udp(&board);
+        if (!udp.start())
+            return fail("cannot bind UDP port 8964");
+        std::printf("board %04x %04x %04x on UDP port 8964\n", board.triple[0], board.triple[1],
+                    board.triple[2]);
+        std::fflush(stdout);
+        return app.exec();
+    }
+
+#ifdef VQSIM_HAVE_USB
+    const QStringList command = parser.positionalArguments();
+    if (command.isEmpty())
+        return fail("--usb needs a command to run");
+    SimUsbBus bus;
+    SimUsbDevice device(&bus, &board, SimUsbDevice::Setup());
+    if (!device.plug())
+        return fail("cannot create the emulated USB device");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString preload = env.value("LD_PRELOAD");
+    env.insert("LD_PRELOAD", "libumockdev-preload.so.0" + (preload.isEmpty() ? QString()
+                                                                            : ":" + preload));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                     &app, [&app](int code, QProcess::ExitStatus) { app.exit(code); });
+    child.start(command.first(), command.mid(1));
+    if (!child.waitForStarted())
+        return fail("cannot start the command");
+    return app.exec();
+#else
+    return fail("built without umockdev: no USB emulation");
+#endif
+}

@@ -1,0 +1,263 @@
+#include "simboard.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+int word(const QByteArray &frame, int at)
+{
+    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
+}
+
+void appendWord(QByteArray &out, int value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+
+QByteArray header(int code)
+{
+    QByteArray out;
+    out.append(char(code));
+    out.append(char(0x02));
+    return out;
+}
+
+} // namespace
+
+SimBoard::SimBoard()
+    : cfg(cfgSize, char(0xFF))
+    , nvm(nvmSize, char(0xFF))
+    , serial(serialSize, '\0')
+    , machineSetup(setupSize, char(0xFF))
+    , controllerName("SIMBOARD")
+{
+}
+
+void SimBoard::addFault(const Fault &fault)
+{
+    QMutexLocker lock(&mutex);
+    faults.append(fault);
+}
+
+void SimBoard::clearFaults()
+{
+    QMutexLocker lock(&mutex);
+    faults.clear();
+}
+
+QList<SimBoard::Frame> SimBoard::frames() const
+{
+    QMutexLocker lock(&mutex);
+    return log;
+}
+
+QList<QByteArray> SimBoard::received(Frame::Via via) const
+{
+    QMutexLocker lock(&mutex);
+    QList<QByteArray> out;
+    for (const Frame &frame : log) {
+        if (frame.via == via)
+            out.append(frame.data);
+    }
+    return out;
+}
+
+void SimBoard::clearFrames()
+{
+    QMutexLocker lock(&mutex);
+    log.clear();
+}
+
+SimBoard::Answer SimBoard::serve(const Frame &frame)
+{
+    QMutexLocker lock(&mutex);
+    log.append(frame);
+    const QByteArray &in = frame.data;
+
+    Answer answer;
+    answer.reply = answerFrame(in);
+    answer.replies = !answer.reply.isEmpty();
+    const int command = in.isEmpty() ? -1 : quint8(in.at(0));
+    const bool memoryForm = triple[1] != dynamicClass
+                            && (command == 3 || command == 4 || command == 6 || command == 7);
+    const int address = memoryForm && in.size() >= 4 ? word(in, 2) : -1;
+
+    for (int i = 0; i < faults.size();) {
+        Fault &fault = faults[i];
+        if ((fault.command != -1 && fault.command != command)
+            || (fault.address != -1 && fault.address != address)) {
+            ++i;
+            continue;
+        }
+        switch (fault.kind) {
+        case Fault::NoReply:
+            answer.replies = false;
+            break;
+        case Fault::WrongLength:
+            if (fault.value >= 0)
+                answer.reply.append(QByteArray(fault.value, char(0xEE)));
+            else
+                answer.reply.chop(-fault.value);
+            break;
+        case Fault::WrongAddress:
+            if (answer.reply.size() >= 4) {
+                const int echoed = (word(answer.reply, 2) + fault.value) & 0xFFFF;
+                answer.reply[2] = char(echoed & 0xFF);
+                answer.reply[3] = char(echoed >> 8);
+            }
+            break;
+        case Fault::StatusByte:
+            if (answer.reply.size() >= 2)
+                answer.reply[1] = char(fault.value);
+            break;
+        case Fault::Stall:
+            answer.stall = true;
+            answer.replies = false;
+            break;
+        case Fault::Delay:
+            answer.delayMs = fault.delayMs;
+            break;
+        case Fault::Stray:
+            answer.strays += fault.value;
+            break;
+        case Fault::SecondAddress:
+            answer.secondAddress = true;
+            answer.delayMs = fault.delayMs;
+            break;
+        }
+        if (fault.shots > 0 && --fault.shots == 0)
+            faults.removeAt(i);
+        else
+            ++i;
+    }
+    if (!answer.replies)
+        answer.reply.clear();
+    if (observer)
+        observer(frame, answer);
+    return answer;
+}
+
+QByteArray SimBoard::answerFrame(const QByteArray &in)
+{
+    if (in.size() < 2 || in.at(1) != 0)
+        return QByteArray();
+    const int command = quint8(in.at(0));
+    const bool dynamic = triple[1] == dynamicClass;
+    QByteArray out;
+    switch (command) {
+    case 0:
+        if (in.size() != 2)
+            return QByteArray();
+        out.append('\0');
+        out.append(char(0x0A));
+        return out;
+    case 1:
+        if (in.size() != 2)
+            return QByteArray();
+        out = header(1);
+        for (quint16 w : triple)
+            appendWord(out, w);
+        return out;
+    case 3:
+        return dynamic ? dynamicBlock(in) : memoryRead(in, cfg);
+    case 4:
+        return dynamic ? dynamicWrite(in) : memoryWrite(in, cfg);
+    case 5:
+        if (in.size() != 2)
+            return QByteArray();
+        ++saves;
+        return header(5);
+    case 6:
+        return memoryRead(in, nvm);
+    case 7:
+        return memoryWrite(in, nvm);
+    case 8:
+        if (in.size() != 2 + serialSize)
+            return QByteArray();
+        serial = in.mid(2, serialSize);
+        out = header(8);
+        appendWord(out, serialVerdict);
+        return out;
+    case 9:
+        if (in.size() != 2)
+            return QByteArray();
+        return header(9) + machineSetup;
+    case 10:
+        if (in.size() > 2 + setupSize)
+            return QByteArray();
+        machineSetup.replace(0, in.size() - 2, in.mid(2));
+        return header(10);
+    default:
+        return QByteArray();
+    }
+}
+
+QByteArray SimBoard::memoryRead(const QByteArray &in, const QByteArray &memory)
+{
+    if (in.size() != 6)
+        return QByteArray();
+    const int addr = word(in, 2);
+    const int count = word(in, 4);
+    if (count > maxBlock || addr + count > memory.size())
+        return QByteArray();
+    QByteArray out = header(quint8(in.at(0)));
+    appendWord(out, addr);
+    return out + memory.mid(addr, count);
+}
+
+QByteArray SimBoard::memoryWrite(const QByteArray &in, QByteArray &memory)
+{
+    if (in.size() < 4)
+        return QByteArray();
+    const int addr = word(in, 2);
+    const int count = in.size() - 4;
+    if (addr + count > memory.size())
+        return QByteArray();
+    memory.replace(addr, count, in.mid(4));
+    return header(quint8(in.at(0)));
+}
+
+QByteArray SimBoard::dynamicBlock(const QByteArray &in)
+{
+    if (in.size() != 6)
+        return QByteArray();
+    const quint32 req = quint32(word(in, 2)) | quint32(word(in, 4)) << 16;
+    if (req != 0) {
+        if ((req & 0x3FFFFFFF) != 0)
+            return QByteArray();
+        streamGroup = int(req >> 30) - 1;
+        streamPos = 0;
+    }
+    QByteArray stream;
+    QList<int> ends;
+    if (streamGroup >= 0) {
+        for (const QByteArray &record : groups[streamGroup]) {
+            stream += record;
+            ends.append(stream.size());
+        }
+    }
+    const int start = qMin(streamPos, int(stream.size()));
+    const int end = qMin(start + maxBlock, int(stream.size()));
+    int limit = 0;
+    for (int e : qAsConst(ends)) {
+        if (e > start && e <= end)
+            limit = e - start;
+    }
+    streamPos = end;
+    QByteArray out = header(3);
+    out.append(char(end == stream.size() ? 0x01 : 0x00));
+    out.append(char(limit));
+    return out + stream.mid(start, end - start);
+}
+
+QByteArray SimBoard::dynamicWrite(const QByteArray &in)
+{
+    if (in.size() < 4)
+        return QByteArray();
+    if (in.at(2) == 1)
+        dynWritten.clear();
+    dynWritten += in.mid(4);
+    ++dynWrites;
+    return header(4);
+}

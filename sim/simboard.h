@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+
+// A stand-in for one controller board: what the board keeps, how it answers each
+// frame of the USB and UDP protocol, the faults a test chose for it, and a record of
+// every frame it received. Thread-safe: the emulated USB device serves it from
+// umockdev's worker thread.
+class SimBoard
+{
+public:
+    // One fault, chosen per board. It applies to the frames whose command (and, for the
+    // memory commands, address) match; shots counts the frames it still spoils, -1 for
+    // every frame.
+    struct Fault
+    {
+        enum Kind {
+            NoReply,       // no answer at all
+            WrongLength,   // value bytes more (less when negative) in the reply
+            WrongAddress,  // the echoed address plus value
+            StatusByte,    // the reply's second byte is value
+            Stall,         // USB: the IN endpoint halts, the reply is lost
+            Delay,         // the reply comes delayMs late
+            Stray,         // value stray datagrams follow the reply (UDP)
+            SecondAddress, // a spoilt copy comes first from the second address (UDP)
+        };
+        Kind kind = NoReply;
+        int command = -1; // -1: any command; 0 is the UDP probe
+        int address = -1; // -1: any address
+        int shots = 1;
+        int value = 1;
+        int delayMs = 0;
+    };
+
+    // One frame the board received.
+    struct Frame
+    {
+        enum Via { Udp, Usb };
+        Via via = Udp;
+        QByteArray data;
+        QHostAddress from;
+        QHostAddress to;
+        quint16 fromPort = 0;
+    };
+
+    // What the board does with one frame.
+    struct Answer
+    {
+        bool replies = false;
+        QByteArray reply;
+        int delayMs = 0;
+        bool stall = false;
+        int strays = 0;
+        bool secondAddress = false;
+    };
+
+    SimBoard();
+
+    Answer serve(const Frame &frame);
+
+    void addFault(const Fault &fault);
+    void clearFaults();
+
+    QList<Frame> frames() const;
+    // The bytes of every frame received over the given transport, probes included.
+    QList<QByteArray> received(Frame::Via via) const;
+    void clearFrames();
+
+    static constexpr int cfgSize = 8192;
+    static constexpr int nvmSize = 256;
+    static constexpr int serialSize = 16;
+    static constexpr int setupSize = 32;
+    static constexpr int maxBlock = 60;
+    static constexpr quint16 dynamicClass = 0x0200;
+
+    // Locked by serve; hold it to change the board while a transport may serve it.
+    mutable QMutex mutex;
+
+    quint16 triple[3] = {0x0103, 0x0100, 0x0201};
+    QByteArray cfg;
+    QByteArray nvm;
+    QByteArray serial;
+    QByteArray machineSetup;
+    // The verdict word of a serial number write; 0 refuses it.
+    quint16 serialVerdict = 1;
+    int saves = 0;
+
+    // Dynamic device (device class 0x0200): the records of parameter groups 1 to 3 as
+    // the board describes them, and the stream of the last write.
+    QList<QByteArray> groups[3];
+    QByteArray dynWritten;
+    int dynWrites = 0;
+
+    // Told of every frame served, inside serve and under the lock.
+    std::function<void(const Frame &, const Answer &)> observer;
+
+    // Network bridge identity, for the bridge link.
+    QString controllerName;
+    QString bridgeName;
+
+private:
+    QByteArray answerFrame(const QByteArray &in);
+    QByteArray memoryRead(const QByteArray &in, const QByteArray &memory);
+    QByteArray memoryWrite(const QByteArray &in, QByteArray &memory);
+    QByteArray dynamicBlock(const QByteArray &in);
+    QByteArray dynamicWrite(const QByteArray &in);
+
+    QList<Fault> faults;
+    QList<Frame> log;
+    int streamGroup = -1;
+    int streamPos = 0;
+};

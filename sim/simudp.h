@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+
+class QUdpSocket;
+class SimBoard;
+
+// Serves one board over UDP: the probe on port 8964, then one frame per datagram,
+// answered to its sender. A second address, when set, answers from another local
+// address for the faults that need one.
+class SimUdp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SimUdp(SimBoard *board, QObject *parent = nullptr);
+
+    bool start(const QHostAddress &address = QHostAddress::AnyIPv4, quint16 port = boardPort);
+    bool setSecondAddress(const QHostAddress &address);
+    // Sends a datagram that no request asked for to the last sender.
+    void sendStray(const QByteArray &data);
+
+    static constexpr quint16 boardPort = 8964;
+
+    SimBoard *board;
+
+private slots:
+    void readPending();
+
+private:
+    void readFrom(QUdpSocket *socket);
+
+    QUdpSocket *socket = nullptr;
+    QUdpSocket *second = nullptr;
+    QHostAddress lastSender;
+    quint16 lastPort = 0;
+    int strays = 0;
+};

@@ -1,0 +1,380 @@
+// umockdev first: its GLib headers use names that Qt's keywords take.
+#include <umockdev.h>
+
+#include <linux/ioctl.h>
+#include <linux/usbdevice_fs.h>
+
+#include "simusbdevice.h"
+
+#include "simboard.h"
+#include "simusbbus.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+QString number3(int n)
+{
+    return QString("%1").arg(n, 3, 10, QChar('0'));
+}
+
+QByteArray stringDescriptor(const QByteArray &text)
+{
+    QByteArray out;
+    out.append(char(2 + 2 * text.size()));
+    out.append(char(0x03));
+    for (char c : text) {
+        out.append(c);
+        out.append('\0');
+    }
+    return out;
+}
+
+void complete(UMockdevIoctlClient *client, long result, int error)
+{
+    umockdev_ioctl_client_complete(client, result, error);
+}
+
+} // namespace
+
+struct SimUsbDevice::Private
+{
+    QMutex mutex;
+    QList<UMockdevIoctlData *> inUrbs;
+    QList<UMockdevIoctlData *> done;
+    QByteArray reply;
+    bool hasReply = false;
+    qint64 readyAt = 0;
+    bool halted = false;
+    bool present = false;
+    QElapsedTimer clock;
+    Counts counts;
+
+    void dropUrbs()
+    {
+        for (UMockdevIoctlData *urb : qAsConst(inUrbs))
+            g_object_unref(urb);
+        for (UMockdevIoctlData *urb : qAsConst(done))
+            g_object_unref(urb);
+        inUrbs.clear();
+        done.clear();
+    }
+};
+
+SimUsbDevice::SimUsbDevice(SimUsbBus *bus, SimBoard *board, const Setup &setup)
+    : board(board)
+    , setup(setup)
+    , d(new Private)
+    , bus(bus)
+{
+    d->clock.start();
+}
+
+SimUsbDevice::~SimUsbDevice()
+{
+    if (plugged())
+        unplug();
+    if (setup.unopenable)
+        QDir(bus->rootDir() + devNode()).removeRecursively();
+    else
+        bus->route(devNode(), nullptr);
+    {
+        QMutexLocker lock(&d->mutex);
+        d->dropUrbs();
+    }
+    delete d;
+}
+
+int SimUsbDevice::id() const
+{
+    return setup.bus << 16 | setup.devnum;
+}
+
+QString SimUsbDevice::devNode() const
+{
+    return "/dev/bus/usb/" + number3(setup.bus) + "/" + number3(setup.devnum);
+}
+
+QString SimUsbDevice::sysPath() const
+{
+    return QString("/sys/devices/usb%1/%1-%2").arg(setup.bus).arg(setup.devnum);
+}
+
+QString SimUsbDevice::description() const
+{
+    QByteArray desc;
+    const auto add = [&desc](std::initializer_list<int> bytes) {
+        for (int b : bytes)
+            desc.append(char(b));
+    };
+    // Device, configuration 1, interface 0 with bulk endpoints 0x01 and 0x81.
+    add({18, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 64, setup.vendorId & 0xFF,
+         setup.vendorId >> 8, setup.productId & 0xFF, setup.productId >> 8, 0x00, 0x01, 0,
+         setup.productIndex, 0, 1});
+    add({9, 0x02, 32, 0, 1, 1, 0, 0x80, 50});
+    add({9, 0x04, 0, 0, 2, 0xFF, 0, 0, 0});
+    add({7, 0x05, 0x01, 0x02, 64, 0, 0});
+    add({7, 0x05, 0x81, 0x02, 64, 0, 0});
+
+    const QString b = number3(setup.bus);
+    const QString n = number3(setup.devnum);
+    QString text = QString("P: /devices/usb%1/%1-%2\n").arg(setup.bus).arg(setup.devnum);
+    if (!setup.unopenable)
+        text += "N: bus/usb/" + b + "/" + n + "\n";
+    text += "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n";
+    text += "E: DEVNAME=" + devNode() + "\n";
+    text += "E: BUSNUM=" + b + "\nE: DEVNUM=" + n + "\n";
+    text += QString("A: busnum=%1\nA: devnum=%2\n").arg(setup.bus).arg(setup.devnum);
+    text += "A: bConfigurationValue=1\nA: speed=12\n";
+    text += "H: descriptors=" + QString::fromLatin1(desc.toHex()) + "\n";
+    return text;
+}
+
+bool SimUsbDevice::plug()
+{
+    if (plugged())
+        return true;
+    if (setup.unopenable) {
+        // A directory where the node should be: opening it fails.
+        if (!QDir().mkpath(bus->rootDir() + devNode()))
+            return false;
+    } else if (!bus->route(devNode(), this)) {
+        return false;
+    }
+    {
+        QMutexLocker lock(&d->mutex);
+        d->dropUrbs();
+        d->hasReply = false;
+        d->halted = false;
+        d->present = true;
+    }
+    if (bus->addDevice(description()))
+        return true;
+    QMutexLocker lock(&d->mutex);
+    d->present = false;
+    return false;
+}
+
+void SimUsbDevice::unplug()
+{
+    {
+        QMutexLocker lock(&d->mutex);
+        if (!d->present)
+            return;
+        d->present = false;
+        d->dropUrbs();
+        d->hasReply = false;
+    }
+    bus->uevent(sysPath(), "remove");
+    bus->removeDevice(sysPath());
+}
+
+bool SimUsbDevice::plugged() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->present;
+}
+
+SimUsbDevice::Counts SimUsbDevice::counts() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->counts;
+}
+
+bool SimUsbDevice::handleIoctl(void *clientHandle)
+{
+    auto *client = static_cast<UMockdevIoctlClient *>(clientHandle);
+    QMutexLocker lock(&d->mutex);
+    const gulong request = umockdev_ioctl_client_get_request(client);
+    UMockdevIoctlData *arg = umockdev_ioctl_client_get_arg(client);
+    if (!d->present) {
+        complete(client, -1, ENODEV);
+        return true;
+    }
+
+    switch (request) {
+    case USBDEVFS_GET_CAPABILITIES: {
+        UMockdevIoctlData *caps = umockdev_ioctl_data_resolve(arg, 0, sizeof(guint32), nullptr);
+        if (!caps) {
+            complete(client, -1, EFAULT);
+            return true;
+        }
+        const guint32 value = USBDEVFS_CAP_BULK_CONTINUATION | USBDEVFS_CAP_NO_PACKET_SIZE_LIM;
+        std::memcpy(caps->data, &value, sizeof value);
+        g_object_unref(caps);
+        ++d->counts.opens;
+        complete(client, 0, 0);
+        return true;
+    }
+    case USBDEVFS_SETCONFIGURATION:
+        ++d->counts.configurations;
+        complete(client, setup.configurationErrno ? -1 : 0, setup.configurationErrno);
+        return true;
+    case USBDEVFS_CLAIMINTERFACE:
+        ++d->counts.claims;
+        complete(client, setup.claimErrno ? -1 : 0, setup.claimErrno);
+        return true;
+    case USBDEVFS_RELEASEINTERFACE:
+        ++d->counts.releases;
+        complete(client, 0, 0);
+        return true;
+    case USBDEVFS_CLEAR_HALT: {
+        UMockdevIoctlData *ep = umockdev_ioctl_data_resolve(arg, 0, sizeof(unsigned int), nullptr);
+        if (!ep) {
+            complete(client, -1, EFAULT);
+            return true;
+        }
+        unsigned int endpoint = 0;
+        std::memcpy(&endpoint, ep->data, sizeof endpoint);
+        g_object_unref(ep);
+        if (endpoint == 0x81) {
+            d->halted = false;
+            ++d->counts.clearHalts;
+        }
+        complete(client, 0, 0);
+        return true;
+    }
+    case USBDEVFS_RESET:
+    case USBDEVFS_RESETEP:
+        complete(client, 0, 0);
+        return true;
+    case USBDEVFS_SUBMITURB:
+        break;
+    case USBDEVFS_REAPURB:
+    case USBDEVFS_REAPURBNDELAY: {
+        if (d->done.isEmpty() && !d->inUrbs.isEmpty()) {
+            UMockdevIoctlData *urbData = d->inUrbs.first();
+            auto *urb = reinterpret_cast<usbdevfs_urb *>(urbData->data);
+            if (d->halted) {
+                urb->status = -EPIPE;
+                urb->actual_length = 0;
+                d->done.append(d->inUrbs.takeFirst());
+            } else if (d->hasReply && d->clock.elapsed() >= d->readyAt) {
+                const int room = qMax(urb->buffer_length, 0);
+                const int n = qMin(int(d->reply.size()), room);
+                if (n > 0) {
+                    UMockdevIoctlData *buffer = umockdev_ioctl_data_resolve(
+                        urbData, G_STRUCT_OFFSET(usbdevfs_urb, buffer), gsize(room), nullptr);
+                    if (buffer) {
+                        std::memcpy(buffer->data, d->reply.constData(), size_t(n));
+                        g_object_unref(buffer);
+                    }
+                }
+                urb->actual_length = n;
+                urb->status = d->reply.size() > room ? -EOVERFLOW : 0;
+                d->hasReply = false;
+                d->done.append(d->inUrbs.takeFirst());
+            }
+        }
+        if (d->done.isEmpty()) {
+            complete(client, -1, EAGAIN);
+            return true;
+        }
+        UMockdevIoctlData *urbData = d->done.takeFirst();
+        UMockdevIoctlData *slot = umockdev_ioctl_data_resolve(arg, 0, sizeof(gpointer), nullptr);
+        if (slot) {
+            umockdev_ioctl_data_set_ptr(slot, 0, urbData);
+            g_object_unref(slot);
+        }
+        g_object_unref(urbData);
+        complete(client, slot ? 0 : -1, slot ? 0 : EFAULT);
+        return true;
+    }
+    case USBDEVFS_DISCARDURB: {
+        // The argument is the URB's address itself; a discarded URB is reaped as ENOENT.
+        gulong address = 0;
+        std::memcpy(&address, arg->data, qMin(sizeof address, size_t(qMax(arg->data_len, 0))));
+        for (int i = 0; i < d->inUrbs.size(); ++i) {
+            if (d->inUrbs.at(i)->client_addr != address)
+                continue;
+            auto *urb = reinterpret_cast<usbdevfs_urb *>(d->inUrbs.at(i)->data);
+            urb->status = -ENOENT;
+            urb->actual_length = 0;
+            d->done.append(d->inUrbs.takeAt(i));
+            complete(client, 0, 0);
+            return true;
+        }
+        complete(client, -1, EINVAL);
+        return true;
+    }
+    default:
+        complete(client, -1, ENOTTY);
+        return true;
+    }
+
+    // USBDEVFS_SUBMITURB
+    UMockdevIoctlData *urbData =
+        umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), nullptr);
+    if (!urbData) {
+        complete(client, -1, EFAULT);
+        return true;
+    }
+    auto *urb = reinterpret_cast<usbdevfs_urb *>(urbData->data);
+    const int length = urb->buffer_length;
+    UMockdevIoctlData *buffer = nullptr;
+    if (length > 0) {
+        buffer = umockdev_ioctl_data_resolve(urbData, G_STRUCT_OFFSET(usbdevfs_urb, buffer),
+                                             gsize(length), nullptr);
+    }
+    if (length < 0 || (length > 0 && !buffer)) {
+        g_object_unref(urbData);
+        complete(client, -1, length < 0 ? EINVAL : EFAULT);
+        return true;
+    }
+    urb->status = 0;
+    urb->actual_length = 0;
+    bool accepted = true;
+    if (urb->type == USBDEVFS_URB_TYPE_CONTROL && length >= 8) {
+        // 8 setup bytes, then room for the data; actual_length counts the data only.
+        const unsigned char *s = buffer->data;
+        const int value = s[2] | s[3] << 8;
+        const int wanted = qMin(s[6] | s[7] << 8, length - 8);
+        QByteArray descriptor;
+        if (s[0] == 0x80 && s[1] == 0x06 && (value >> 8) == 0x03 && !setup.stringsFail) {
+            const int index = value & 0xFF;
+            if (index == 0)
+                descriptor = QByteArray("\x04\x03\x09\x04", 4);
+            else if (index == setup.productIndex)
+                descriptor = stringDescriptor(setup.product);
+        }
+        if (descriptor.isEmpty()) {
+            urb->status = -EPIPE;
+        } else {
+            const int n = qMin(int(descriptor.size()), wanted);
+            std::memcpy(buffer->data + 8, descriptor.constData(), size_t(n));
+            urb->actual_length = n;
+        }
+        d->done.append(urbData);
+    } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == 0x01) {
+        SimBoard::Frame frame;
+        frame.via = SimBoard::Frame::Usb;
+        frame.data = QByteArray(reinterpret_cast<const char *>(buffer ? buffer->data : nullptr),
+                                length);
+        const SimBoard::Answer answer = board->serve(frame);
+        if (answer.stall)
+            d->halted = true;
+        // A new request replaces a reply that was never read.
+        d->hasReply = answer.replies;
+        d->reply = answer.reply;
+        d->readyAt = d->clock.elapsed() + answer.delayMs;
+        urb->actual_length = length;
+        d->done.append(urbData);
+    } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == 0x81) {
+        d->inUrbs.append(urbData);
+    } else {
+        accepted = false;
+        g_object_unref(urbData);
+    }
+    if (buffer)
+        g_object_unref(buffer);
+    complete(client, accepted ? 0 : -1, accepted ? 0 : EINVAL);
+    return true;
+}

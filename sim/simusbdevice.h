@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class SimBoard;
+class SimUsbBus;
+
+// One board on the emulated USB bus: its descriptors, and the usbdevfs requests that
+// libusb makes of its device node, served from umockdev's worker thread. Bulk OUT
+// frames go to the board; its reply waits for the next bulk IN.
+class SimUsbDevice
+{
+public:
+    struct Setup
+    {
+        int bus = 1;
+        int devnum = 2;
+        quint16 vendorId = 0x04D8;
+        quint16 productId = 0x3101;
+        QByteArray product = "VQ01R66";
+        // String index of the product name; 0: the device names none.
+        int productIndex = 2;
+        // The device node cannot be opened.
+        bool unopenable = false;
+        // errno of setting the configuration and of claiming the interface (0: success).
+        int configurationErrno = 0;
+        int claimErrno = 0;
+        // String descriptor requests stall.
+        bool stringsFail = false;
+    };
+
+    SimUsbDevice(SimUsbBus *bus, SimBoard *board, const Setup &setup);
+    ~SimUsbDevice();
+    SimUsbDevice(const SimUsbDevice &) = delete;
+    SimUsbDevice &operator=(const SimUsbDevice &) = delete;
+
+    // Adds the device to the bus (an "add" uevent).
+    bool plug();
+    // The cable is pulled: a "remove" uevent, and every ioctl fails with ENODEV.
+    void unplug();
+    bool plugged() const;
+
+    int id() const;
+    QString devNode() const;
+    QString sysPath() const;
+
+    // How often the device was opened (its capabilities asked), configured, claimed,
+    // released, and had its IN endpoint's halt cleared.
+    struct Counts
+    {
+        int opens = 0;
+        int configurations = 0;
+        int claims = 0;
+        int releases = 0;
+        int clearHalts = 0;
+    };
+    Counts counts() const;
+
+    // Called by the bus for each ioctl on the node; true when handled.
+    bool handleIoctl(void *client);
+
+    SimBoard *board;
+    const Setup setup;
+
+private:
+    QString description() const;
+
+    struct Private;
+    Private *d;
+    SimUsbBus *bus;
+};
