@@ -149,6 +149,33 @@
         </message>
     </context>
     <context>
+        <name>ParBgr</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>Color1</source>
+            <translation>Цвят 1</translation>
+        </message>
+        <message>
+            <source>Color2</source>
+            <translation>Цвят 2</translation>
+        </message>
+        <message>
+            <source>Solid</source>
+            <translation>Плътен</translation>
+        </message>
+        <message>
+            <source>Waves</source>
+            <translation>Вълни</translation>
+        </message>
+        <message>
+            <source>Timer</source>
+            <translation>Таймер</translation>
+        </message>
+    </context>
+    <context>
         <name>ParBitmask</name>
         <message>
             <source>Form</source>
@@ -168,6 +195,13 @@
         <message>
             <source>Close</source>
             <translation>Затвори</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParCol</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
         </message>
     </context>
     <context>
@@ -224,6 +258,13 @@
         <message>
             <source>+</source>
             <translation>+</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParU16A16</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
         </message>
     </context>
     <context>
