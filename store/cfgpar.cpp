@@ -1,0 +1,25 @@
+#include "cfgpar.h"
+
+#include <QtGlobal>
+
+CfgParHost CfgPar::host[4];
+
+CfgPar::CfgPar()
+    : uid(0)
+    , next(nullptr)
+{
+}
+
+CfgPar::~CfgPar()
+{
+    host[group(uid)].removePar(this);
+}
+
+void CfgPar::init(unsigned long newUid)
+{
+    if (uid)
+        qFatal("CfgPar::reused %lx %lx", uid, newUid);
+    uid = newUid;
+    next = nullptr;
+    host[group(uid)].addPar(this);
+}
