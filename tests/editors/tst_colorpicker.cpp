@@ -33,6 +33,7 @@ private slots:
     void returnPicksEscapeCloses();
     void showFocusesLastSelectedColumn();
     void releaseOutsideHides();
+    void staticGetColorRunsUntilHidden();
 };
 
 void TestColorPicker::cleanup()
@@ -378,6 +379,27 @@ void TestColorPicker::releaseOutsideHides()
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&popup, &outside);
     QVERIFY(!popup.isVisible());
+}
+
+void TestColorPicker::staticGetColorRunsUntilHidden()
+{
+    int cells = -1;
+    QTimer::singleShot(0, this, [&] {
+        auto *popup = qobject_cast<ColorPickerPopup *>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        cells = popup->cellList.size();
+        QVERIFY((popup->pos() - QPoint(30, 40)).manhattanLength() <= 4);
+        QTest::mouseClick(popup->find(Qt::darkCyan), Qt::LeftButton);
+    });
+    QCOMPARE(QtColorPicker::getColor(QPoint(30, 40)), QColor(Qt::darkCyan));
+    QCOMPARE(cells, 17);
+
+    QTimer::singleShot(0, this, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    // Closed without a choice: the first colour, selected when it was inserted.
+    QCOMPARE(QtColorPicker::getColor(QPoint(0, 0)), QColor(Qt::black));
 }
 
 QTEST_MAIN(TestColorPicker)
