@@ -11,6 +11,7 @@
 #include "par.h"
 #include "scale.h"
 #include "setupdialog.h"
+#include "usbio.h"
 #include "version.h"
 
 #include <QDesktopServices>
@@ -117,6 +118,12 @@ MainDialog::MainDialog(QWidget *parent)
     list->addWidget(version);
 
     devDisconnect();
+
+    usb = new UsbIo(this);
+    io = usb;
+    connect(usb, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceUsb(QString,int)));
+    connect(usb, SIGNAL(connected()), this, SLOT(devConnect()));
+    connect(usb, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
 }
 
 MainDialog::~MainDialog()
@@ -196,6 +203,11 @@ void MainDialog::selectControls()
     model->createInterface(ui->scrollAreaWidgetContents);
     ui->butLoad->setEnabled(true);
     ui->butSave->setEnabled(true);
+}
+
+void MainDialog::detectedDeviceUsb(QString, int id)
+{
+    usb->open(id);
 }
 
 void MainDialog::devConnect()
@@ -293,7 +305,7 @@ void MainDialog::hexDump()
 
 void MainDialog::devDisconnect()
 {
-    io = nullptr;
+    io = usb;
     DevIo::scanEnabled = true;
     ui->conStatus->setText(tr("Disconnected"));
     ui->butDevSave->hide();

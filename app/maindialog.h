@@ -46,6 +46,7 @@ public slots:
     void save();
     void saveOnDevice();
     void hexDump();
+    void detectedDeviceUsb(QString name, int id);
     void devConnect();
     void devDisconnect();
     void clearHelp();
