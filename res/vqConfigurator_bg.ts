@@ -246,6 +246,53 @@
         </message>
     </context>
     <context>
+        <name>ParText</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>Vpos:</source>
+            <translation>Позиция:</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Size 1/16</source>
+            <translation>Размер 1/16</translation>
+        </message>
+        <message>
+            <source>Size 1/8</source>
+            <translation>Размер 1/8</translation>
+        </message>
+        <message>
+            <source>Size 1/4</source>
+            <translation>Размер 1/4</translation>
+        </message>
+        <message>
+            <source>Align left</source>
+            <translation>Подравняване вляво</translation>
+        </message>
+        <message>
+            <source>Align center</source>
+            <translation>Подравняване в центъра</translation>
+        </message>
+        <message>
+            <source>Align right</source>
+            <translation>Подравняване вдясно</translation>
+        </message>
+        <message>
+            <source>Line %1</source>
+            <translation>Ред %1</translation>
+        </message>
+    </context>
+    <context>
         <name>ParU16</name>
         <message>
             <source>Form</source>
