@@ -8,13 +8,21 @@
 #include "maindialog.h"
 #include "multistagebutton.h"
 #include "par.h"
+#include "cfgpararr.h"
+#include "cfgparm.h"
+#include "cfgparn.h"
+#include "cfgparvalarr.h"
 #include "parbackground.h"
+#include "parbgr.h"
 #include "parbitmask.h"
 #include "parbitmaskbutton.h"
+#include "parcol.h"
 #include "parcolor2.h"
 #include "parinverter.h"
 #include "parslider2.h"
 #include "parslider2s.h"
+#include "paru16.h"
+#include "paru16a16.h"
 #include "qtcolorpicker.h"
 #include "recordingmodel.h"
 
@@ -50,6 +58,20 @@ QList<unsigned short> channels(int n)
     return bits;
 }
 
+// Answers the background editor's hint as a dynamic device would.
+class GalleryModel : public RecordingModel
+{
+public:
+    GalleryModel()
+        : RecordingModel("gallery")
+    {
+    }
+    QVariant parHelper(const QString &key, unsigned int) override
+    {
+        return key == "BgrModes" ? QVariant(7u) : QVariant();
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -58,7 +80,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "editor-gallery";
 
-    RecordingModel model("gallery");
+    GalleryModel model;
     DeviceCfg::current = &model;
     std::memset(image, 0xFF, sizeof image);
 
@@ -66,7 +88,7 @@ int main(int argc, char **argv)
     QFile sheet(":/res/style.css");
     if (sheet.open(QIODevice::ReadOnly))
         window.setStyleSheet(MainDialog::spToPx(QString::fromUtf8(sheet.readAll())));
-    auto *outer = new QVBoxLayout(&window);
+    auto *outer = new QHBoxLayout(&window);
     auto *contents = new QWidget(&window);
     contents->setObjectName("tabContents");
     outer->addWidget(contents);
@@ -125,8 +147,40 @@ int main(int argc, char **argv)
                                         image, 7, ParBackground::Waves, qRgb(0, 255, 0),
                                         qRgb(255, 255, 255)));
 
+    // Parameter editors of the dynamic device, in a second column.
+    auto *params = new QWidget(&window);
+    params->setObjectName("tab2Content");
+    outer->addWidget(params);
+    auto *right = new QVBoxLayout(params);
+
+    CfgParN<unsigned short, 0x2000000> number;
+    number.init(0x42101001, 250, 0, 1000);
+    right->addWidget(caption("ParU16", params));
+    right->addWidget(new ParU16(params, &number));
+
+    CfgParM<unsigned short, 0xA000000> colour;
+    colour.init(0x4A101003, 0xE007);
+    right->addWidget(caption("ParCol", params));
+    right->addWidget(new ParCol(params, &colour));
+
+    CfgParArr<unsigned short, 3, 0x9000000> background;
+    background.init(0x49101004);
+    background[0] = 2;
+    background[1] = 0x1F00;
+    background[2] = 0xE0FF;
+    right->addWidget(caption("ParBgr, waves", params));
+    right->addWidget(new ParBgr(params, &background));
+
+    CfgParValArr<unsigned short, 16, 0x8000000> array;
+    array.init(0x48101002, 0, 0, 100);
+    for (int i = 0; i < 16; ++i)
+        array[i] = static_cast<unsigned short>(i * 6);
+    right->addWidget(caption("ParU16A16", params));
+    right->addWidget(new ParU16A16(params, &array));
+    right->addStretch();
+
     layout->addStretch();
-    window.resize(560, window.sizeHint().height());
+    window.resize(1120, window.sizeHint().height());
     window.show();
     app.processEvents();
     bool ok = window.grab().save(prefix + ".png");

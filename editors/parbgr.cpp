@@ -1,0 +1,70 @@
+#include "parbgr.h"
+
+#include "colorcode.h"
+#include "devicecfg.h"
+#include "ui_parbgr.h"
+
+ParBgr::ParBgr(QWidget *parent, CfgParArr<unsigned short, 3, 0x9000000> *par)
+    : Par(parent)
+    , ui(new Ui_ParBgr)
+    , par(par)
+{
+    ui->setupUi(this);
+    const unsigned uid = unsigned(par->uid);
+    const unsigned offered = DeviceCfg::current->parHelper("BgrModes", uid).toUInt();
+    if (offered & 0x1)
+        ui->mode->addItem(tr("Solid"), 1u);
+    if (offered & 0x2)
+        ui->mode->addItem(tr("Waves"), 2u);
+    if (offered & 0x4)
+        ui->mode->addItem(tr("Timer"), 4u);
+
+    ui->mode->setCurrentIndex(ui->mode->findData(unsigned((*par)[0])));
+    connect(ui->mode, SIGNAL(currentIndexChanged(int)), this, SLOT(modeChange()));
+
+    ui->col0->setStandardColors();
+    ui->col0->setCurrentColor(ColorCode::toColor((*par)[1]));
+    connect(ui->col0, SIGNAL(colorChanged(QColor)), this, SLOT(col0Change(QColor)));
+
+    ui->col1->setStandardColors();
+    ui->col1->setCurrentColor(ColorCode::toColor((*par)[2]));
+    ui->col1->setVisible((*par)[0] == 2);
+    connect(ui->col1, SIGNAL(colorChanged(QColor)), this, SLOT(col1Change(QColor)));
+
+    setupTitle(ui->label, uid);
+    if (uid & 0x800)
+        hide();
+}
+
+ParBgr::~ParBgr()
+{
+    delete ui;
+}
+
+void ParBgr::sync()
+{
+    ui->mode->setCurrentIndex(ui->mode->findData(unsigned((*par)[0])));
+    ui->col0->setCurrentColor(ColorCode::toColor((*par)[1]));
+    ui->col1->setCurrentColor(ColorCode::toColor((*par)[2]));
+    ui->col1->setVisible((*par)[0] == 2);
+}
+
+void ParBgr::modeChange()
+{
+    const QVariant data = ui->mode->currentData();
+    (*par)[0] = static_cast<unsigned short>(data.isValid() ? data.toUInt() : 0u);
+    ui->col1->setVisible((*par)[0] == 2);
+    memoryChange(int(par->uid), 0);
+}
+
+void ParBgr::col0Change(QColor const &c)
+{
+    (*par)[1] = ColorCode::fromColor(c);
+    memoryChange(int(par->uid), 0);
+}
+
+void ParBgr::col1Change(QColor const &c)
+{
+    (*par)[2] = ColorCode::fromColor(c);
+    memoryChange(int(par->uid), 0);
+}

@@ -1,0 +1,35 @@
+#include "parcol.h"
+
+#include "colorcode.h"
+#include "ui_parcol.h"
+
+ParCol::ParCol(QWidget *parent, CfgParM<unsigned short, 0xA000000> *par)
+    : Par(parent)
+    , ui(new Ui_ParCol)
+    , par(par)
+{
+    ui->setupUi(this);
+    ui->col->setStandardColors();
+    ui->col->setCurrentColor(ColorCode::toColor(*par));
+    connect(ui->col, SIGNAL(colorChanged(QColor)), this, SLOT(colChange(QColor)));
+
+    setupTitle(ui->label, unsigned(par->uid));
+    if (par->uid & 0x800)
+        hide();
+}
+
+ParCol::~ParCol()
+{
+    delete ui;
+}
+
+void ParCol::colChange(QColor const &c)
+{
+    *par = ColorCode::fromColor(c);
+    memoryChange(int(par->uid), 0);
+}
+
+void ParCol::sync()
+{
+    ui->col->setCurrentColor(ColorCode::toColor(*par));
+}

@@ -1,0 +1,48 @@
+#include "paru16.h"
+
+#include "ui_paru16.h"
+
+ParU16::ParU16(QWidget *parent, CfgParN<unsigned short, 0x2000000> *par)
+    : Par(parent)
+    , form(new Ui_ParU16)
+    , par(par)
+{
+    form->setupUi(this);
+    form->butMinus->setObjectName("Sqr");
+    form->butPlus->setObjectName("Sqr");
+
+    form->slider->setRange(par->min(), par->max());
+    form->slider->setValue(*par);
+    form->spin->setRange(par->min(), par->max());
+    form->spin->setValue(*par);
+
+    connect(form->butMinus, SIGNAL(clicked(bool)), form->spin, SLOT(stepDown()));
+    connect(form->butPlus, SIGNAL(clicked(bool)), form->spin, SLOT(stepUp()));
+    connect(form->slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+    connect(form->spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+
+    setupTitle(form->label, unsigned(par->uid));
+    if (par->uid & 0x800)
+        hide();
+}
+
+ParU16::~ParU16()
+{
+    delete form;
+}
+
+void ParU16::setValue(int x)
+{
+    if (*par == x)
+        return;
+    par->setVal(static_cast<unsigned short>(x));
+    form->slider->setValue(x);
+    form->spin->setValue(x);
+    memoryChange(int(par->uid), 0);
+}
+
+void ParU16::sync()
+{
+    form->slider->setValue(*par);
+    form->spin->setValue(*par);
+}
