@@ -1,0 +1,300 @@
+#include "devicecfg.h"
+#include "devio.h"
+#include "devvqfixed.h"
+#include "maindialog.h"
+#include "modal.h"
+#include "netguard.h"
+#include "simboard.h"
+#include "simudp.h"
+#include "simusbbus.h"
+#include "simusbdevice.h"
+#include "ui_maindialog.h"
+#include "usbio.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+// The real main window finds a simulated board by its own discovery, connects, reads,
+// writes and loses it, over UDP and over emulated USB.
+class TestFixedConnect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void connectsAndReadsEveryFamily_data();
+    void connectsAndReadsEveryFamily();
+    void noDiscoveryWhileConnected();
+    void failedReadMakesEveryTransferAndReports();
+    void boardThatAnswersGarbage();
+    void offlineInterfaceIsReadIntoOnConnection();
+    void loadedDumpIsWrittenToTheBoard();
+    void storeOnTheBoard();
+    void usbBoardThatLeavesAndReturns();
+
+private:
+    bool waitConnected();
+    QList<QByteArray> frames(int code, SimBoard::Frame::Via via = SimBoard::Frame::Udp) const;
+    void startUdpBoard(const QList<int> &triple);
+    DevVqFixed *model() const { return static_cast<DevVqFixed *>(DeviceCfg::current); }
+    QString status() const { return window->ui->conStatus->text(); }
+
+    SimUsbBus *bus = nullptr;
+    std::unique_ptr<SimBoard> board;
+    std::unique_ptr<SimUdp> udp;
+    std::unique_ptr<MainDialog> window;
+    QTemporaryDir dir;
+};
+
+void TestFixedConnect::initTestCase()
+{
+    VQ_REQUIRE_PRIVATE_NETWORK();
+    // The emulated bus must exist before the first libusb_init.
+    bus = new SimUsbBus;
+}
+
+void TestFixedConnect::init()
+{
+    DeviceCfg::first = nullptr;
+    DeviceCfg::current = nullptr;
+    board = std::make_unique<SimBoard>();
+    for (int i = 0; i < SimBoard::cfgSize; ++i)
+        board->cfg[i] = char(i * 13 + 1);
+    for (int i = 0; i < SimBoard::nvmSize; ++i)
+        board->nvm[i] = char(i);
+}
+
+void TestFixedConnect::cleanup()
+{
+    window.reset();
+    udp.reset();
+    board.reset();
+    DeviceCfg::first = nullptr;
+    DeviceCfg::current = nullptr;
+}
+
+void TestFixedConnect::startUdpBoard(const QList<int> &triple)
+{
+    for (int i = 0; i < 3; ++i)
+        board->triple[i] = quint16(triple[i]);
+    udp = std::make_unique<SimUdp>(board.get());
+    QVERIFY(udp->start());
+}
+
+bool TestFixedConnect::waitConnected()
+{
+    return QTest::qWaitFor([this] { return status() == QLatin1String("Connected"); }, 5000)
+           && QTest::qWaitFor([this] { return window->ui->progressBar->isHidden(); }, 5000);
+}
+
+QList<QByteArray> TestFixedConnect::frames(int code, SimBoard::Frame::Via via) const
+{
+    QList<QByteArray> found;
+    for (const QByteArray &frame : board->received(via)) {
+        if (frame.size() >= 2 && quint8(frame[0]) == code)
+            found << frame;
+    }
+    return found;
+}
+
+static int word(const QByteArray &frame, int at)
+{
+    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
+}
+
+void TestFixedConnect::connectsAndReadsEveryFamily_data()
+{
+    QTest::addColumn<QList<int>>("triple");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("first generation") << QList<int>{0x0102, 0x0100, 0x0201} << "vqControler";
+    QTest::newRow("ccTalk") << QList<int>{0x0201, 0x0100, 0x3201} << "vqControler ccTalk";
+    QTest::newRow("totalizer") << QList<int>{0x0304, 0x0100, 0x0201}
+                               << "vqControler Totalizer";
+    QTest::newRow("exchange") << QList<int>{0x0300, 0x0100, 0x0300} << "vqExchange";
+    QTest::newRow("robo") << QList<int>{0x0100, 0x0100, 0x0400} << "vqControler - Robo";
+}
+
+void TestFixedConnect::connectsAndReadsEveryFamily()
+{
+    QFETCH(QList<int>, triple);
+    QFETCH(QString, model);
+    startUdpBoard(triple);
+    window = std::make_unique<MainDialog>();
+    window->settings.setValue("lang", "en");
+    window->loadLang();
+    QVERIFY(waitConnected());
+
+    QCOMPARE(DeviceCfg::current->name(), model);
+    QCOMPARE(window->io, static_cast<DevIo *>(window->usb));
+    QVERIFY(!DevIo::scanEnabled);
+    QVERIFY(!window->ui->butDevSave->isHidden());
+    QVERIFY(window->ui->butLoad->isEnabled());
+
+    const QList<QByteArray> reads = frames(0x03);
+    QCOMPARE(reads.size(), 137);
+    for (int i = 0; i < reads.size(); ++i) {
+        QCOMPARE(word(reads[i], 2), i * 60);
+        QCOMPARE(word(reads[i], 4), i < 136 ? 60 : 32);
+    }
+    const QList<QByteArray> nvmReads = frames(0x06);
+    QCOMPARE(nvmReads.size(), 3);
+    QCOMPARE((QList<int>{word(nvmReads[2], 2), word(nvmReads[2], 4)}), (QList<int>{120, 8}));
+    // The resynchronisation after the read sends nothing.
+    QVERIFY(frames(0x04).isEmpty());
+    QVERIFY(frames(0x07).isEmpty());
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(this->model()->cfgImage), 8192), board->cfg);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(this->model()->nvmImage), 128),
+             board->nvm.left(128));
+}
+
+void TestFixedConnect::noDiscoveryWhileConnected()
+{
+    startUdpBoard({0x0102, 0x0100, 0x0201});
+    window = std::make_unique<MainDialog>();
+    QVERIFY(waitConnected());
+    board->clearFrames();
+    QTest::qWait(4500);   // longer than one scan period
+    QVERIFY(frames(0x00).isEmpty());
+    QVERIFY(board->frames().isEmpty());
+}
+
+void TestFixedConnect::failedReadMakesEveryTransferAndReports()
+{
+    startUdpBoard({0x0102, 0x0100, 0x0201});
+    SimBoard::Fault fault;
+    fault.kind = SimBoard::Fault::NoReply;
+    fault.command = 0x03;
+    fault.address = 4020;
+    board->addFault(fault);
+
+    QString text;
+    answerMessageBox(QMessageBox::Ok, nullptr, &text);
+    window = std::make_unique<MainDialog>();
+    QTRY_COMPARE_WITH_TIMEOUT(text, QString("Device error! Load is incomplete and current "
+                                            "configuration corrupted."),
+                              8000);
+    QCOMPARE(frames(0x03).size(), 137);
+    QCOMPARE(frames(0x06).size(), 3);
+    QCOMPARE(status(), QString("Connected"));
+    QVERIFY(frames(0x04).isEmpty());
+}
+
+void TestFixedConnect::boardThatAnswersGarbage()
+{
+    startUdpBoard({0x0300, 0x0100, 0x0300});
+    SimBoard::Fault fault;
+    fault.kind = SimBoard::Fault::WrongLength;
+    fault.command = 0x03;
+    fault.shots = -1;
+    fault.value = 3;
+    board->addFault(fault);
+
+    QString text;
+    answerMessageBox(QMessageBox::Ok, nullptr, &text);
+    window = std::make_unique<MainDialog>();
+    QTRY_VERIFY_WITH_TIMEOUT(text.startsWith("Device error!"), 10000);
+    // The program keeps working: the store command still reaches the board.
+    answerMessageBox(QMessageBox::Yes);
+    window->saveOnDevice();
+    QCOMPARE(frames(0x05).size(), 1);
+}
+
+void TestFixedConnect::offlineInterfaceIsReadIntoOnConnection()
+{
+    window = std::make_unique<MainDialog>();
+    const auto buttons = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    buttons.at(0)->click();   // vqControler, offline
+    QLayout *interface = window->ui->scrollAreaWidgetContents->layout();
+    DeviceCfg *chosen = DeviceCfg::current;
+    QVERIFY(window->ui->butLoad->isEnabled());
+
+    startUdpBoard({0x0103, 0x0100, 0x0202});
+    QVERIFY(waitConnected());
+    QCOMPARE(DeviceCfg::current, chosen);
+    QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
+    QCOMPARE(frames(0x03).size(), 137);
+    QCOMPARE(model()->cfgImage[100], uchar(board->cfg[100]));
+}
+
+void TestFixedConnect::loadedDumpIsWrittenToTheBoard()
+{
+    startUdpBoard({0x0304, 0x0100, 0x0201});
+    window = std::make_unique<MainDialog>();
+    QVERIFY(waitConnected());
+
+    // A dump of another image, saved by a fresh model of the same family.
+    QByteArray image(8192, '\0');
+    for (int i = 0; i < 8192; ++i)
+        image[i] = char(i * 7);
+    std::memcpy(model()->cfgImage, image.constData(), 8192);
+    const QString path = dir.filePath("totalizer.bin");
+    answerFileDialog(path);
+    window->save();
+    std::memset(model()->cfgImage, 0, 8192);
+    board->clearFrames();
+
+    answerFileDialog(path);
+    window->load();
+    const QList<QByteArray> writes = frames(0x04);
+    QCOMPARE(writes.size(), 137);
+    QCOMPARE(word(writes.last(), 2), 8160);
+    QCOMPARE(writes.last().size(), 4 + 24);
+    QCOMPARE(board->cfg.left(8184),
+             QByteArray(reinterpret_cast<char *>(model()->cfgImage), 8184));
+    QCOMPARE(board->cfg.left(8000), image.left(8000));
+}
+
+void TestFixedConnect::storeOnTheBoard()
+{
+    startUdpBoard({0x0201, 0x0100, 0x0202});
+    window = std::make_unique<MainDialog>();
+    QVERIFY(waitConnected());
+    answerMessageBox(QMessageBox::No);
+    window->saveOnDevice();
+    QCOMPARE(board->saves, 0);
+    answerMessageBox(QMessageBox::Yes);
+    window->saveOnDevice();
+    QCOMPARE(board->saves, 1);
+}
+
+void TestFixedConnect::usbBoardThatLeavesAndReturns()
+{
+    if (!bus->inMockEnvironment())
+        QSKIP("needs umockdev's preload library (run through ctest)");
+    for (int i = 0; i < 3; ++i)
+        board->triple[i] = quint16(QList<int>{0x0101, 0x0100, 0x0200}[i]);
+    auto device = std::make_unique<SimUsbDevice>(bus, board.get(), SimUsbDevice::Setup());
+    QVERIFY(device->plug());
+
+    window = std::make_unique<MainDialog>();
+    QVERIFY(waitConnected());
+    QCOMPARE(frames(0x03, SimBoard::Frame::Usb).size(), 137);
+    QLayout *interface = window->ui->scrollAreaWidgetContents->layout();
+
+    device->unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Disconnected"), 6000);
+    QVERIFY(window->ui->butDevSave->isHidden());
+    QVERIFY(DevIo::scanEnabled);
+    QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
+    QVERIFY(window->ui->butLoad->isEnabled());
+
+    board->clearFrames();
+    auto again = std::make_unique<SimUsbDevice>(bus, board.get(), SimUsbDevice::Setup());
+    QVERIFY(again->plug());
+    QVERIFY(waitConnected());
+    QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
+    QCOMPARE(frames(0x03, SimBoard::Frame::Usb).size(), 137);
+    window.reset();
+}
+
+QTEST_MAIN(TestFixedConnect)
+#include "tst_fixedconnect.moc"
