@@ -1,0 +1,146 @@
+#include "textslot.h"
+
+#include "devicecfg.h"
+#include "devio.h"
+#include "maindialog.h"
+#include "par.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <cstring>
+
+unsigned char *TextSlot::textMem = nullptr;
+int TextSlot::capacity = 0;
+bool TextSlot::reversed = false;
+QList<TextSlot *> TextSlot::texts;
+
+namespace {
+
+// Forward pools by their start in the image: each ends where its family's upper value
+// area begins.
+struct ForwardPool {
+    int start;
+    int end;
+};
+const ForwardPool forwardPools[] = {
+    {834, 8030},  // first-generation controller
+    {922, 8088},  // exchange machine
+};
+
+} // namespace
+
+TextSlot::TextSlot(unsigned short *word)
+    : offsetWord(word)
+{
+    texts.append(this);
+}
+
+TextSlot::~TextSlot()
+{
+    texts.removeAll(this);
+}
+
+void TextSlot::init(unsigned char *start, void *base)
+{
+    reversed = false;
+    textMem = start;
+    capacity = 0;
+    const long offset = start - static_cast<unsigned char *>(base);
+    for (const ForwardPool &pool : forwardPools) {
+        if (offset == pool.start)
+            capacity = pool.end - pool.start;
+    }
+}
+
+void TextSlot::initRev(unsigned char *start, int size)
+{
+    reversed = true;
+    textMem = start;
+    capacity = size;
+}
+
+// Image words are little-endian and need not be aligned.
+unsigned short TextSlot::word() const
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(offsetWord);
+    return static_cast<unsigned short>(bytes[0] | bytes[1] << 8);
+}
+
+void TextSlot::setWord(unsigned short value)
+{
+    auto *bytes = reinterpret_cast<unsigned char *>(offsetWord);
+    bytes[0] = static_cast<unsigned char>(value);
+    bytes[1] = static_cast<unsigned char>(value >> 8);
+}
+
+void TextSlot::getText(QLineEdit *edit)
+{
+    editor = edit;
+    const unsigned short offset = word();
+    QString text;
+    unsigned char *image = DeviceCfg::current ? DeviceCfg::current->textBase() : nullptr;
+    if (offset != 0 && offset != 0xFFFF && image) {
+        // An offset that leaves the image, or a text without a NUL before its end, is
+        // shown as no text.
+        const long wordPos = reinterpret_cast<unsigned char *>(offsetWord) - image;
+        const long textPos = reversed ? wordPos - offset : wordPos + offset;
+        if (textPos >= 0 && textPos < imageSize) {
+            const auto *first = image + textPos;
+            const void *nul = memchr(first, 0, size_t(imageSize - textPos));
+            if (nul) {
+                const int n = int(static_cast<const unsigned char *>(nul) - first);
+                text = QString::fromUtf8(reinterpret_cast<const char *>(first), n);
+            }
+        }
+    }
+    edit->setText(text);
+}
+
+void TextSlot::setText(QLineEdit *edit)
+{
+    editor = edit;
+    // A message box below runs a nested event loop, in which a second repack may run:
+    // everything of this one stays in locals.
+    unsigned char *cursor = textMem;
+    int left = capacity;
+    QList<int> changed;
+    const QList<TextSlot *> order = texts;
+    unsigned char *image = DeviceCfg::current ? DeviceCfg::current->textBase() : nullptr;
+
+    for (TextSlot *slot : order) {
+        // A slot destroyed meanwhile is gone from the list.
+        if (!texts.contains(slot))
+            continue;
+        const unsigned short old = slot->word();
+        unsigned short now = 0;
+        const QString text = slot->editor ? slot->editor->text() : QString();
+        if (!text.isEmpty()) {
+            const QByteArray utf8 = text.toUtf8();
+            const int n = utf8.size();
+            if (left > n) {
+                memcpy(cursor, utf8.constData(), size_t(n));
+                cursor[n] = 0;
+                const auto *at = reinterpret_cast<unsigned char *>(slot->offsetWord);
+                now = static_cast<unsigned short>(reversed ? at - cursor : cursor - at);
+                cursor += n + 1;
+                left -= n + 1;
+            } else {
+                QMessageBox::critical(nullptr, QObject::tr("No space"),
+                                      QObject::tr("Text buffer overflow"), QMessageBox::Ok);
+                if (!texts.contains(slot))
+                    continue;
+            }
+        }
+        slot->setWord(now);
+        if (now != old && image)
+            changed.append(int(reinterpret_cast<unsigned char *>(slot->offsetWord) - image));
+    }
+
+    if (Par::disableUpdates != 0 || !mw || !DeviceCfg::current)
+        return;
+    mw->writeFlashText(capacity - left);
+    for (int offset : changed) {
+        if (mw->io)
+            mw->io->writeCfg(image + offset, offset, 2);
+    }
+}

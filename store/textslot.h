@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+class QLineEdit;
+
+// A display text of a fixed configuration image: a u16 offset word that points, relative
+// to the word itself, at a NUL-terminated UTF-8 text in the image's text pool. Every edit
+// packs all texts again, in slot order, and writes the pool and the words that moved.
+class TextSlot
+{
+public:
+    explicit TextSlot(unsigned short *word);
+    ~TextSlot();
+    TextSlot(const TextSlot &) = delete;
+    TextSlot &operator=(const TextSlot &) = delete;
+
+    // Shows the slot's text in edit; changes nothing.
+    void getText(QLineEdit *edit);
+    // Packs the pool from the line edits and writes it, unless reporting is off.
+    void setText(QLineEdit *edit);
+
+    // Forward pool at start; its end is that of the family whose image begins at base.
+    static void init(unsigned char *start, void *base);
+    // Reversed pool: the texts lie below their words.
+    static void initRev(unsigned char *start, int capacity);
+
+    // Size of a fixed family's configuration image; texts are read only inside it.
+    static constexpr int imageSize = 8192;
+
+    unsigned short *offsetWord;
+    QPointer<QLineEdit> editor;
+
+    static unsigned char *textMem;
+    static int capacity;
+    static bool reversed;
+    static QList<TextSlot *> texts;
+
+private:
+    unsigned short word() const;
+    void setWord(unsigned short value);
+};
