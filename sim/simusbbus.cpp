@@ -32,6 +32,14 @@ gboolean onIoctl(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer data
     return route->device->handleIoctl(client) ? TRUE : FALSE;
 }
 
+void onClientGone(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer data)
+{
+    auto *route = static_cast<NodeRoute *>(data);
+    QMutexLocker lock(&route->mutex);
+    if (route->device)
+        route->device->clientGone(client);
+}
+
 } // namespace
 
 struct SimUsbBus::Private
@@ -79,6 +87,7 @@ bool SimUsbBus::route(const QString &node, SimUsbDevice *device)
         route = new NodeRoute;
         route->handler = umockdev_ioctl_base_new();
         g_signal_connect(route->handler, "handle-ioctl", G_CALLBACK(onIoctl), route);
+        g_signal_connect(route->handler, "client-vanished", G_CALLBACK(onClientGone), route);
         GError *error = nullptr;
         if (!umockdev_testbed_attach_ioctl(d->testbed, node.toUtf8().constData(),
                                            route->handler, &error)) {

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -47,9 +48,15 @@ void complete(UMockdevIoctlClient *client, long result, int error)
 
 struct SimUsbDevice::Private
 {
+    // URBs belong to the file descriptor (umockdev client) that submitted them.
+    struct Urbs
+    {
+        QList<UMockdevIoctlData *> in;
+        QList<UMockdevIoctlData *> done;
+    };
+
     QMutex mutex;
-    QList<UMockdevIoctlData *> inUrbs;
-    QList<UMockdevIoctlData *> done;
+    QHash<void *, Urbs> urbs;
     QByteArray reply;
     bool hasReply = false;
     qint64 readyAt = 0;
@@ -58,14 +65,21 @@ struct SimUsbDevice::Private
     QElapsedTimer clock;
     Counts counts;
 
+    static void drop(Urbs &queues)
+    {
+        for (UMockdevIoctlData *urb : qAsConst(queues.in))
+            g_object_unref(urb);
+        for (UMockdevIoctlData *urb : qAsConst(queues.done))
+            g_object_unref(urb);
+        queues.in.clear();
+        queues.done.clear();
+    }
+
     void dropUrbs()
     {
-        for (UMockdevIoctlData *urb : qAsConst(inUrbs))
-            g_object_unref(urb);
-        for (UMockdevIoctlData *urb : qAsConst(done))
-            g_object_unref(urb);
-        inUrbs.clear();
-        done.clear();
+        for (Urbs &queues : urbs)
+            drop(queues);
+        urbs.clear();
     }
 };
 
@@ -183,6 +197,16 @@ bool SimUsbDevice::plugged() const
     return d->present;
 }
 
+void SimUsbDevice::clientGone(void *client)
+{
+    QMutexLocker lock(&d->mutex);
+    auto it = d->urbs.find(client);
+    if (it == d->urbs.end())
+        return;
+    Private::drop(*it);
+    d->urbs.erase(it);
+}
+
 SimUsbDevice::Counts SimUsbDevice::counts() const
 {
     QMutexLocker lock(&d->mutex);
@@ -250,13 +274,14 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
         break;
     case USBDEVFS_REAPURB:
     case USBDEVFS_REAPURBNDELAY: {
-        if (d->done.isEmpty() && !d->inUrbs.isEmpty()) {
-            UMockdevIoctlData *urbData = d->inUrbs.first();
+        Private::Urbs &mine = d->urbs[client];
+        if (mine.done.isEmpty() && !mine.in.isEmpty()) {
+            UMockdevIoctlData *urbData = mine.in.first();
             auto *urb = reinterpret_cast<usbdevfs_urb *>(urbData->data);
             if (d->halted) {
                 urb->status = -EPIPE;
                 urb->actual_length = 0;
-                d->done.append(d->inUrbs.takeFirst());
+                mine.done.append(mine.in.takeFirst());
             } else if (d->hasReply && d->clock.elapsed() >= d->readyAt) {
                 const int room = qMax(urb->buffer_length, 0);
                 const int n = qMin(int(d->reply.size()), room);
@@ -271,14 +296,14 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
                 urb->actual_length = n;
                 urb->status = d->reply.size() > room ? -EOVERFLOW : 0;
                 d->hasReply = false;
-                d->done.append(d->inUrbs.takeFirst());
+                mine.done.append(mine.in.takeFirst());
             }
         }
-        if (d->done.isEmpty()) {
+        if (mine.done.isEmpty()) {
             complete(client, -1, EAGAIN);
             return true;
         }
-        UMockdevIoctlData *urbData = d->done.takeFirst();
+        UMockdevIoctlData *urbData = mine.done.takeFirst();
         UMockdevIoctlData *slot = umockdev_ioctl_data_resolve(arg, 0, sizeof(gpointer), nullptr);
         if (slot) {
             umockdev_ioctl_data_set_ptr(slot, 0, urbData);
@@ -292,13 +317,14 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
         // The argument is the URB's address itself; a discarded URB is reaped as ENOENT.
         gulong address = 0;
         std::memcpy(&address, arg->data, qMin(sizeof address, size_t(qMax(arg->data_len, 0))));
-        for (int i = 0; i < d->inUrbs.size(); ++i) {
-            if (d->inUrbs.at(i)->client_addr != address)
+        Private::Urbs &mine = d->urbs[client];
+        for (int i = 0; i < mine.in.size(); ++i) {
+            if (mine.in.at(i)->client_addr != address)
                 continue;
-            auto *urb = reinterpret_cast<usbdevfs_urb *>(d->inUrbs.at(i)->data);
+            auto *urb = reinterpret_cast<usbdevfs_urb *>(mine.in.at(i)->data);
             urb->status = -ENOENT;
             urb->actual_length = 0;
-            d->done.append(d->inUrbs.takeAt(i));
+            mine.done.append(mine.in.takeAt(i));
             complete(client, 0, 0);
             return true;
         }
@@ -352,7 +378,7 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
             std::memcpy(buffer->data + 8, descriptor.constData(), size_t(n));
             urb->actual_length = n;
         }
-        d->done.append(urbData);
+        d->urbs[client].done.append(urbData);
     } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == 0x01) {
         SimBoard::Frame frame;
         frame.via = SimBoard::Frame::Usb;
@@ -366,9 +392,9 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
         d->reply = answer.reply;
         d->readyAt = d->clock.elapsed() + answer.delayMs;
         urb->actual_length = length;
-        d->done.append(urbData);
+        d->urbs[client].done.append(urbData);
     } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == 0x81) {
-        d->inUrbs.append(urbData);
+        d->urbs[client].in.append(urbData);
     } else {
         accepted = false;
         g_object_unref(urbData);

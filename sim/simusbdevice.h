@@ -59,6 +59,8 @@ public:
 
     // Called by the bus for each ioctl on the node; true when handled.
     bool handleIoctl(void *client);
+    // Called by the bus when a file descriptor on the node was closed.
+    void clientGone(void *client);
 
     SimBoard *board;
     const Setup setup;

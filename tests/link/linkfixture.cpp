@@ -16,7 +16,7 @@ LinkFixture::LinkFixture(SimUsbBus *bus)
     DevIo::scanEnabled = true;
     model = new RecordingModel("Sim", nullptr, [this](RecordingModel *, quint16 a, quint16 b,
                                                       quint16 c) {
-        return a == board.triple[0] && b == board.triple[1] && c == board.triple[2];
+        return !refuse && a == board.triple[0] && b == board.triple[1] && c == board.triple[2];
     });
 }
 
@@ -43,6 +43,9 @@ bool LinkFixture::startBoard(Via via, const SimUsbDevice::Setup &setup)
 void LinkFixture::createLink(bool openAnnounced)
 {
     io = new UsbIo(nullptr);
+    // The scan flag follows the connection, as the main window keeps it.
+    connect(io, &UsbIo::connected, io, [] { DevIo::scanEnabled = false; });
+    connect(io, &UsbIo::disconnected, io, [] { DevIo::scanEnabled = true; });
     if (openAnnounced) {
         UsbIo *link = io;
         connect(io, &UsbIo::newDevice, io, [link](const QString &, int id) { link->open(id); });

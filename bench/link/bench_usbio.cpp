@@ -1,0 +1,183 @@
+// Exchange cost of the USB and UDP link against the board simulator.
+// Run inside a private network namespace, under umockdev for the USB part:
+//   tests/harness/vqtest --net --usb build/bench/link/bench_usbio [exchanges]
+// UDP: readCfg exchanges of 60 bytes through UsbIo versus a plain socket ping-pong of the
+// same frames in the same thread; USB: the same readCfg over the emulated device.
+
+#include "devio.h"
+#include "netguard.h"
+#include "recordingmodel.h"
+#include "simboard.h"
+#include "simudp.h"
+#include "simusbbus.h"
+#include "simusbdevice.h"
+#include "usbio.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+struct Run
+{
+    double wallUs = 0;
+    double cpuUs = 0;
+    int failures = 0;
+};
+
+template<typename Exchange>
+Run measure(int exchanges, Exchange exchange)
+{
+    for (int i = 0; i < 50; ++i)
+        exchange(i);
+    Run run;
+    QElapsedTimer wall;
+    const double cpu0 = cpuSeconds();
+    wall.start();
+    for (int i = 0; i < exchanges; ++i) {
+        if (!exchange(i))
+            ++run.failures;
+    }
+    run.wallUs = double(wall.nsecsElapsed()) / 1e3 / exchanges;
+    run.cpuUs = (cpuSeconds() - cpu0) * 1e6 / exchanges;
+    return run;
+}
+
+void report(const char *name, const Run &run)
+{
+    std::printf("%-28s %9.1f us wall %9.1f us cpu per exchange%s\n", name, run.wallUs,
+                run.cpuUs, run.failures ? " (failures!)" : "");
+}
+
+std::unique_ptr<UsbIo> connectLink(SimBoard &board)
+{
+    std::unique_ptr<UsbIo> io(new UsbIo(nullptr));
+    QSignalSpy connected(io.get(), &UsbIo::connected);
+    QObject::connect(io.get(), &UsbIo::newDevice, io.get(),
+                     [&io](const QString &, int id) { io->open(id); });
+    if (!connected.wait(3000))
+        return nullptr;
+    io->scanTimer->stop();
+    DevIo::scanEnabled = false;
+    board.clearFrames();
+    return io;
+}
+
+// The same request and reply bytes between two plain sockets, waiting the same way.
+Run plainPingPong(int exchanges)
+{
+    QUdpSocket server;
+    QUdpSocket client;
+    server.bind(QHostAddress::LocalHost, 9100);
+    client.bind(QHostAddress::LocalHost, 9101);
+    QByteArray reply(64, char(0x5A));
+    QObject::connect(&server, &QUdpSocket::readyRead, [&] {
+        char in[64];
+        QHostAddress from;
+        quint16 port;
+        while (server.hasPendingDatagrams()) {
+            server.readDatagram(in, sizeof in, &from, &port);
+            server.writeDatagram(reply, from, port);
+        }
+    });
+    const char request[6] = {0x03, 0x00, 0x64, 0x00, 0x3C, 0x00};
+    return measure(exchanges, [&](int) {
+        client.writeDatagram(request, sizeof request, QHostAddress::LocalHost, 9100);
+        QElapsedTimer clock;
+        clock.start();
+        while (!client.hasPendingDatagrams() && clock.elapsed() < 500) {
+            QEventLoop wait;
+            QTimer timer;
+            timer.setSingleShot(true);
+            QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
+            QObject::connect(&client, &QUdpSocket::readyRead, &wait, &QEventLoop::quit);
+            timer.start(500);
+            wait.exec();
+        }
+        char in[64];
+        return client.readDatagram(in, sizeof in) == 64;
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int exchanges = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
+    if (!vqInPrivateNetwork()) {
+        std::fprintf(stderr, "run inside a private network namespace (vqtest --net)\n");
+        return 2;
+    }
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // The testbed must exist before the first libusb_init.
+    SimUsbBus bus;
+
+    SimBoard board;
+    RecordingModel model("Bench", nullptr, [&board](RecordingModel *, quint16 a, quint16 b,
+                                                    quint16 c) {
+        return a == board.triple[0] && b == board.triple[1] && c == board.triple[2];
+    });
+    unsigned char buf[64];
+    const auto readCfg = [&buf](UsbIo *io) {
+        return [io, &buf](int i) { return io->readCfg(buf, (i * 60) % 8100, 60); };
+    };
+
+    Run udpRun;
+    Run plainRun;
+    {
+        SimUdp udp(&board);
+        if (!udp.start()) {
+            std::fprintf(stderr, "cannot bind the board's port\n");
+            return 1;
+        }
+        std::unique_ptr<UsbIo> io = connectLink(board);
+        if (!io) {
+            std::fprintf(stderr, "the link did not find the UDP board\n");
+            return 1;
+        }
+        udpRun = measure(exchanges, readCfg(io.get()));
+        plainRun = plainPingPong(exchanges);
+    }
+    std::printf("%d exchanges of 60 bytes\n", exchanges);
+    report("UsbIo::readCfg over UDP", udpRun);
+    report("plain socket ping-pong", plainRun);
+    std::printf("%-28s %9.2f wall %9.2f cpu\n", "ratio", udpRun.wallUs / plainRun.wallUs,
+                udpRun.cpuUs / plainRun.cpuUs);
+
+    if (!bus.inMockEnvironment()) {
+        std::printf("USB: not under umockdev's preload library, skipped\n");
+        return 0;
+    }
+    DevIo::scanEnabled = true;
+    RecordingModel::clearRegistry();
+    RecordingModel usbModel("Bench", nullptr, [&board](RecordingModel *, quint16 a, quint16 b,
+                                                       quint16 c) {
+        return a == board.triple[0] && b == board.triple[1] && c == board.triple[2];
+    });
+    SimUsbDevice device(&bus, &board, SimUsbDevice::Setup());
+    device.plug();
+    std::unique_ptr<UsbIo> io = connectLink(board);
+    if (!io) {
+        std::fprintf(stderr, "the link did not find the USB board\n");
+        return 1;
+    }
+    report("UsbIo::readCfg over umockdev", measure(exchanges, readCfg(io.get())));
+    return 0;
+}
