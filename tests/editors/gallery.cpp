@@ -20,11 +20,13 @@
 #include "parcolor2.h"
 #include "parinverter.h"
 #include "parslider2.h"
+#include "partext.h"
 #include "parslider2s.h"
 #include "paru16.h"
 #include "paru16a16.h"
 #include "qtcolorpicker.h"
 #include "recordingmodel.h"
+#include "textslot.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,6 +72,7 @@ public:
     {
         return key == "BgrModes" ? QVariant(7u) : QVariant();
     }
+    unsigned char *textBase() override { return image; }
 };
 
 } // namespace
@@ -95,6 +98,7 @@ int main(int argc, char **argv)
     auto *layout = new QVBoxLayout(contents);
 
     ParUpdatesBlocker blocker;
+    TextSlot::init(image + 834, image);
 
     layout->addWidget(caption("ParSlider2, 16-bit, erased (default 1000)", contents));
     layout->addWidget(new ParSlider2(contents, word(0), image, 10, 10000, 1000, 0));
@@ -178,6 +182,18 @@ int main(int argc, char **argv)
     right->addWidget(caption("ParU16A16", params));
     right->addWidget(new ParU16A16(params, &array));
     right->addStretch();
+
+    layout->addWidget(caption("ParText, erased line", contents));
+    layout->addWidget(new ParText(contents, reinterpret_cast<ViewText *>(image + 32), image,
+                                  "Welcome", qRgb(255, 255, 0), 80, 1, ParText::Center));
+    layout->addWidget(caption("ParText, text only, in a titleless row", contents));
+    auto *names = new QWidget(contents);
+    names->setProperty("hideTitle", 1);
+    auto *row = new QHBoxLayout(names);
+    row->addWidget(new ParText(names, word(40), image, "Program 1"));
+    row->addWidget(new ParText(names, word(42), image, "Program 2"));
+    row->addStretch();
+    layout->addWidget(names);
 
     layout->addStretch();
     window.resize(1120, window.sizeHint().height());

@@ -1,0 +1,167 @@
+#include "partext.h"
+
+#include "colorcode.h"
+#include "ui_partext.h"
+
+ParText::ParText(QWidget *parent, ViewText *vt, void *base, QString const &defText,
+                 unsigned int defColRgb, unsigned int defYpos, unsigned int defFont,
+                 ParText::Align defAlign)
+    : Par(parent)
+    , ui(new Ui_ParText)
+    , textSlot(&vt->textWord)
+    , vt(vt)
+{
+    ui->setupUi(this);
+    ui->butMinus->setObjectName("Sqr");
+    ui->butPlus->setObjectName("Sqr");
+    id = int(reinterpret_cast<unsigned char *>(vt) - static_cast<unsigned char *>(base));
+
+    if (vt->textWord == 0xFFFF) {
+        // Erased line: its defaults; the repack sends nothing while the layout is built.
+        ui->lineEdit->setText(defText);
+        textSlot.setText(ui->lineEdit);
+        vt->color = ColorCode::fromRgb(defColRgb);
+        vt->ypos = static_cast<unsigned short>(defYpos);
+        vt->font = static_cast<unsigned char>(defFont);
+        vt->align = static_cast<unsigned char>(defAlign);
+    } else {
+        textSlot.getText(ui->lineEdit);
+    }
+    connect(ui->lineEdit, SIGNAL(editingFinished()), this, SLOT(textChange()));
+
+    ui->col->setStandardColors();
+    ui->col->setCurrentColor(ColorCode::toColor(vt->color));
+    connect(ui->col, SIGNAL(colorChanged(QColor)), this, SLOT(colChange(QColor)));
+
+    ui->font->addItem(tr("Size 1/16"));
+    ui->font->addItem(tr("Size 1/8"));
+    ui->font->addItem(tr("Size 1/4"));
+    ui->font->setCurrentIndex(vt->font);
+    connect(ui->font, SIGNAL(currentIndexChanged(int)), this, SLOT(fontChange(int)));
+
+    ui->yposSpin->setRange(0, 320);
+    ui->yposSpin->setValue(vt->ypos);
+    connect(ui->yposSpin, SIGNAL(valueChanged(int)), this, SLOT(yposChange(int)));
+    connect(ui->butMinus, SIGNAL(clicked(bool)), ui->yposSpin, SLOT(stepDown()));
+    connect(ui->butPlus, SIGNAL(clicked(bool)), ui->yposSpin, SLOT(stepUp()));
+
+    updateLineItems();
+    connect(ui->yposCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(lineChange(int)));
+
+    ui->align->addItem(tr("Align left"), 1);
+    ui->align->addItem(tr("Align center"), 2);
+    ui->align->addItem(tr("Align right"), 3);
+    ui->align->setCurrentIndex(ui->align->findData(int(vt->align)));
+    connect(ui->align, SIGNAL(currentIndexChanged(int)), this, SLOT(alignChange()));
+
+    setupTitle(ui->label, unsigned(id));
+}
+
+ParText::ParText(QWidget *parent, unsigned short *textWord, void *base,
+                 QString const &defText)
+    : Par(parent)
+    , ui(new Ui_ParText)
+    , textSlot(textWord)
+{
+    ui->setupUi(this);
+    id = int(reinterpret_cast<unsigned char *>(textWord) - static_cast<unsigned char *>(base));
+
+    if (*textWord == 0xFFFF) {
+        ui->lineEdit->setText(defText);
+        textSlot.setText(ui->lineEdit);
+    } else {
+        textSlot.getText(ui->lineEdit);
+    }
+    connect(ui->lineEdit, SIGNAL(editingFinished()), this, SLOT(textChange()));
+
+    for (QWidget *w : {static_cast<QWidget *>(ui->col), static_cast<QWidget *>(ui->font),
+                       static_cast<QWidget *>(ui->yposSpin),
+                       static_cast<QWidget *>(ui->butMinus),
+                       static_cast<QWidget *>(ui->butPlus),
+                       static_cast<QWidget *>(ui->yposCombo),
+                       static_cast<QWidget *>(ui->align), static_cast<QWidget *>(ui->label_2)})
+        w->hide();
+
+    const bool hidden = titleHidden(parent);
+    setupTitle(ui->label, unsigned(id), hidden);
+    if (hidden)
+        ui->lineEdit->setObjectName("pgName");
+}
+
+ParText::~ParText()
+{
+    delete ui;
+}
+
+int ParText::lineHeight(int font)
+{
+    return font == 2 ? 80 : font == 1 ? 40 : 20;
+}
+
+void ParText::updateLineItems()
+{
+    const bool blocked = ui->yposCombo->blockSignals(true);
+    ui->yposCombo->clear();
+    const int height = lineHeight(ui->font->currentIndex());
+    const int lines = 320 / height;
+    for (int k = 0; k < lines; ++k) {
+        ui->yposCombo->addItem(tr("Line %1").arg(k + 1));
+        if (k * height == ui->yposSpin->value())
+            ui->yposCombo->setCurrentIndex(k);
+    }
+    ui->yposCombo->blockSignals(blocked);
+}
+
+void ParText::sync()
+{
+    textSlot.getText(ui->lineEdit);
+    if (!vt)
+        return;
+    ui->col->setCurrentColor(ColorCode::toColor(vt->color));
+    ui->font->setCurrentIndex(vt->font);
+    ui->yposSpin->setValue(vt->ypos);
+    updateLineItems();
+    ui->align->setCurrentIndex(ui->align->findData(int(vt->align)));
+}
+
+void ParText::textChange()
+{
+    if (!ui->lineEdit->isModified())
+        return;
+    textSlot.setText(ui->lineEdit);
+    ui->lineEdit->setModified(false);
+}
+
+void ParText::colChange(QColor const &c)
+{
+    vt->color = ColorCode::fromColor(c);
+    memoryChange(id + 2, 2);
+}
+
+void ParText::yposChange(int v)
+{
+    vt->ypos = static_cast<unsigned short>(v);
+    memoryChange(id + 4, 2);
+}
+
+void ParText::fontChange(int i)
+{
+    vt->font = static_cast<unsigned char>(i & 0xFF);
+    updateLineItems();
+    // The font and the alignment byte travel together.
+    memoryChange(id + 6, 2);
+}
+
+void ParText::alignChange()
+{
+    const QVariant data = ui->align->currentData();
+    vt->align = static_cast<unsigned char>(data.isValid() ? data.toInt() : 0);
+    memoryChange(id + 7, 1);
+}
+
+void ParText::lineChange(int k)
+{
+    if (k < 0)
+        return;
+    ui->yposSpin->setValue(k * lineHeight(ui->font->currentIndex()));
+}
