@@ -89,6 +89,8 @@ unsigned ParBitmask::current() const
 
 void ParBitmask::itemCheck(bool on)
 {
+    if (!sender())
+        return;
     const unsigned m = unsigned(sender()->property("id").toInt());
     unsigned v = on ? current() | m : current() & ~m;
     // Every click also clears the bits that no button offers.

@@ -163,6 +163,8 @@ void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
 
 void ParBitmaskButton::itemCheck(bool on)
 {
+    if (!sender())
+        return;
     const unsigned short m = static_cast<unsigned short>(sender()->property("id").toInt());
     *value = on ? (*value | m) : (*value & ~m);
     *value &= allMask;
@@ -171,6 +173,8 @@ void ParBitmaskButton::itemCheck(bool on)
 
 void ParBitmaskButton::itemCheck(int stage)
 {
+    if (!sender())
+        return;
     const unsigned short m = static_cast<unsigned short>(sender()->property("id").toInt());
     *value = (stage & 1) ? (*value | m) : (*value & ~m);
     *value &= allMask;

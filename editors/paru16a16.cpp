@@ -55,6 +55,8 @@ ParU16A16::~ParU16A16()
 
 void ParU16A16::setValue(int x)
 {
+    if (!sender())
+        return;
     const int row = sender()->property("id").toInt();
     if (row < 0 || row >= 16 || (*par)[row] == x)
         return;
