@@ -124,8 +124,10 @@ int main(int argc, char *argv[])
     if (command.isEmpty())
         return fail("--usb needs a command to run");
     SimUsbBus bus;
-    SimUsbDevice device(&bus, &board, SimUsbDevice::Setup());
-    if (!device.plug())
+    // Left for the process's end: once the command has gone, nothing listens for the
+    // device's removal.
+    auto *device = new SimUsbDevice(&bus, &board, SimUsbDevice::Setup());
+    if (!device->plug())
         return fail("cannot create the emulated USB device");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
