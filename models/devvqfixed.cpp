@@ -3,10 +3,7 @@
 #include "devio.h"
 #include "maindialog.h"
 #include "par.h"
-#if __has_include("textslot.h")
 #include "textslot.h"
-#define VQ_HAVE_TEXTSLOT 1
-#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -236,12 +233,10 @@ void DevVqFixed::saveHelp()
 
 void DevVqFixed::createInterface(QWidget *parent)
 {
-#ifdef VQ_HAVE_TEXTSLOT
     if (layout.poolReversed)
         TextSlot::initRev(cfgImage + layout.poolStart, layout.poolCapacity);
     else
         TextSlot::init(cfgImage + layout.poolStart, cfgImage);
-#endif
 
     auto *top = new QVBoxLayout(parent);
     top->setContentsMargins(0, 0, 0, 0);

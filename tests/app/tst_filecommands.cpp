@@ -235,7 +235,8 @@ void TestFileCommands::connectionBuildsOnceAndReadsEachTime()
     QVERIFY(interface);
     QCOMPARE(link->calls.size(), 140);
     QVERIFY(link->callsOf("writeCfg").isEmpty());
-    QCOMPARE(model()->cfgImage[100], uchar(100));
+    // Bytes of the text pool, which no editor stores into on resynchronisation.
+    QCOMPARE(model()->cfgImage[3000], uchar(3000 & 0xFF));
     QVERIFY(window->ui->progressBar->isHidden());
 
     QMetaObject::invokeMethod(window.get(), "devDisconnect");

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Calls = QList<RecordingLink::Call>;
@@ -224,7 +225,7 @@ void TestFixedModels::freshModelIsErased()
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model->cfgImage) + 8192, 8192),
              QByteArray(8192, '\0'));
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model->nvmImage), 256), QByteArray(256, '\xff'));
-    QCOMPARE(model->label(12), QString("Parameter 12"));
+    QCOMPARE(model->label(275), QString("Parameter 275"));
 }
 
 void TestFixedModels::savedDumpLoadsInAFreshModel_data()
@@ -557,8 +558,13 @@ void TestFixedModels::offlineChoiceBuildsTheFrame()
     QVERIFY(window->ui->butDevSave->isHidden());
     QVERIFY(link->calls.isEmpty());
     QVERIFY(qobject_cast<QVBoxLayout *>(contents->layout()));
-    QTRY_VERIFY(contents->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)
-                    .isEmpty());
+    // The model list is gone: no button that chooses a model is left.
+    auto modelButtonsLeft = [] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::any_of(widgets.cbegin(), widgets.cend(),
+                           [](QWidget *w) { return w->property("dev").isValid(); });
+    };
+    QTRY_VERIFY(!modelButtonsLeft());
     // The header is stamped, without a checksum.
     const bool exchange = name == "vqExchange";
     const int marker = exchange ? 0x1FC8 : 0x1FF4;
