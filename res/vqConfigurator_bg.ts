@@ -557,15 +557,15 @@
         </message>
         <message>
             <source>Align left</source>
-            <translation>Подравняване вляво</translation>
+            <translation>Вляво</translation>
         </message>
         <message>
             <source>Align center</source>
-            <translation>Подравняване в центъра</translation>
+            <translation>В центъра</translation>
         </message>
         <message>
             <source>Align right</source>
-            <translation>Подравняване вдясно</translation>
+            <translation>Вдясно</translation>
         </message>
         <message>
             <source>Line %1</source>
