@@ -40,21 +40,44 @@ struct Run
     int failures = 0;
 };
 
+// Runs the exchanges in rounds, alternating between the two kinds, so that a machine
+// busy with other work slows both alike.
+template<typename First, typename Second>
+void measurePair(int exchanges, First first, Second second, Run *a, Run *b)
+{
+    for (int i = 0; i < 50; ++i) {
+        first(i);
+        second(i);
+    }
+    const int rounds = 10;
+    qint64 wall[2] = {0, 0};
+    double cpu[2] = {0, 0};
+    for (int r = 0; r < rounds; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            Run *run = k == 0 ? a : b;
+            QElapsedTimer clock;
+            const double cpu0 = cpuSeconds();
+            clock.start();
+            for (int i = r * exchanges / rounds; i < (r + 1) * exchanges / rounds; ++i) {
+                if (!(k == 0 ? first(i) : second(i)))
+                    ++run->failures;
+            }
+            wall[k] += clock.nsecsElapsed();
+            cpu[k] += cpuSeconds() - cpu0;
+        }
+    }
+    a->wallUs = double(wall[0]) / 1e3 / exchanges;
+    a->cpuUs = cpu[0] * 1e6 / exchanges;
+    b->wallUs = double(wall[1]) / 1e3 / exchanges;
+    b->cpuUs = cpu[1] * 1e6 / exchanges;
+}
+
 template<typename Exchange>
 Run measure(int exchanges, Exchange exchange)
 {
-    for (int i = 0; i < 50; ++i)
-        exchange(i);
     Run run;
-    QElapsedTimer wall;
-    const double cpu0 = cpuSeconds();
-    wall.start();
-    for (int i = 0; i < exchanges; ++i) {
-        if (!exchange(i))
-            ++run.failures;
-    }
-    run.wallUs = double(wall.nsecsElapsed()) / 1e3 / exchanges;
-    run.cpuUs = (cpuSeconds() - cpu0) * 1e6 / exchanges;
+    Run none;
+    measurePair(exchanges, exchange, [](int) { return true; }, &run, &none);
     return run;
 }
 
@@ -79,24 +102,27 @@ std::unique_ptr<UsbIo> connectLink(SimBoard &board)
 }
 
 // The same request and reply bytes between two plain sockets, waiting the same way.
-Run plainPingPong(int exchanges)
+class PlainPingPong
 {
-    QUdpSocket server;
-    QUdpSocket client;
-    server.bind(QHostAddress::LocalHost, 9100);
-    client.bind(QHostAddress::LocalHost, 9101);
-    QByteArray reply(64, char(0x5A));
-    QObject::connect(&server, &QUdpSocket::readyRead, [&] {
-        char in[64];
-        QHostAddress from;
-        quint16 port;
-        while (server.hasPendingDatagrams()) {
-            server.readDatagram(in, sizeof in, &from, &port);
-            server.writeDatagram(reply, from, port);
-        }
-    });
-    const char request[6] = {0x03, 0x00, 0x64, 0x00, 0x3C, 0x00};
-    return measure(exchanges, [&](int) {
+public:
+    PlainPingPong()
+    {
+        server.bind(QHostAddress::LocalHost, 9100);
+        client.bind(QHostAddress::LocalHost, 9101);
+        QObject::connect(&server, &QUdpSocket::readyRead, [this] {
+            char in[64];
+            QHostAddress from;
+            quint16 port;
+            while (server.hasPendingDatagrams()) {
+                server.readDatagram(in, sizeof in, &from, &port);
+                server.writeDatagram(reply, from, port);
+            }
+        });
+    }
+
+    bool exchange()
+    {
+        static const char request[6] = {0x03, 0x00, 0x64, 0x00, 0x3C, 0x00};
         client.writeDatagram(request, sizeof request, QHostAddress::LocalHost, 9100);
         QElapsedTimer clock;
         clock.start();
@@ -111,8 +137,13 @@ Run plainPingPong(int exchanges)
         }
         char in[64];
         return client.readDatagram(in, sizeof in) == 64;
-    });
-}
+    }
+
+private:
+    QUdpSocket server;
+    QUdpSocket client;
+    QByteArray reply = QByteArray(64, char(0x5A));
+};
 
 } // namespace
 
@@ -152,8 +183,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "the link did not find the UDP board\n");
             return 1;
         }
-        udpRun = measure(exchanges, readCfg(io.get()));
-        plainRun = plainPingPong(exchanges);
+        PlainPingPong plain;
+        measurePair(exchanges, readCfg(io.get()), [&plain](int) { return plain.exchange(); },
+                    &udpRun, &plainRun);
     }
     std::printf("%d exchanges of 60 bytes\n", exchanges);
     report("UsbIo::readCfg over UDP", udpRun);
