@@ -128,6 +128,9 @@ MainDialog::MainDialog(QWidget *parent)
 
 MainDialog::~MainDialog()
 {
+    // A link closing its board on the way out must not reach a half-destroyed window.
+    if (usb)
+        usb->disconnect(this);
     delete helpWindow;
     delete ui;
 }
