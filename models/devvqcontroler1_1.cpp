@@ -13,6 +13,7 @@
 namespace {
 
 const DevVqFixed::Layout familyLayout{
+    {0xFFFF, 0x0100, 0xFFFF}, // triple
     DevVqFixed::Layout::Marker::FlagWord, // marker
     0x1FF4, // markerOffset
     0x1FF8, // checksumOffset
@@ -52,9 +53,6 @@ QLayout *columnOf(QWidget *section)
 DevVqControler1_1::DevVqControler1_1(QObject *parent)
     : DevVqFixed(parent, familyLayout)
 {
-    ver[0] = 0xFFFF;
-    ver[1] = 0x0100;
-    ver[2] = 0xFFFF;
 }
 
 bool DevVqControler1_1::isCompatible(quint16 a, quint16 b, quint16 c)

@@ -3,6 +3,7 @@
 namespace {
 
 const DevVqFixed::Layout familyLayout{
+    {0xFFFF, 0x0100, 0x9F0F}, // triple
     DevVqFixed::Layout::Marker::FlagWord, // marker
     0x1FF4, // markerOffset
     0x1FF8, // checksumOffset
@@ -22,9 +23,6 @@ const DevVqFixed::Layout familyLayout{
 DevVqControler2_0::DevVqControler2_0(QObject *parent)
     : DevVqFixed(parent, familyLayout)
 {
-    ver[0] = 0xFFFF;
-    ver[1] = 0x0100;
-    ver[2] = 0x9F0F;
 }
 
 bool DevVqControler2_0::isCompatible(quint16 a, quint16 b, quint16 c)

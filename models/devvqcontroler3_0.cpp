@@ -3,6 +3,7 @@
 namespace {
 
 const DevVqFixed::Layout familyLayout{
+    {0x0304, 0x0100, 0x0201}, // triple
     DevVqFixed::Layout::Marker::FlagWord, // marker
     0x1FF4, // markerOffset
     0x1FF8, // checksumOffset
@@ -22,9 +23,6 @@ const DevVqFixed::Layout familyLayout{
 DevVqControler3_0::DevVqControler3_0(QObject *parent)
     : DevVqFixed(parent, familyLayout)
 {
-    ver[0] = 0x0304;
-    ver[1] = 0x0100;
-    ver[2] = 0x0201;
 }
 
 bool DevVqControler3_0::isCompatible(quint16 a, quint16 b, quint16 c)

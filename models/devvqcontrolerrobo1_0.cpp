@@ -3,6 +3,7 @@
 namespace {
 
 const DevVqFixed::Layout familyLayout{
+    {0x0100, 0x0100, 0x0400}, // triple
     DevVqFixed::Layout::Marker::Qword, // marker
     0x1FF8, // markerOffset
     0x2000, // checksumOffset
@@ -22,9 +23,6 @@ const DevVqFixed::Layout familyLayout{
 DevVqControlerRobo1_0::DevVqControlerRobo1_0(QObject *parent)
     : DevVqFixed(parent, familyLayout)
 {
-    ver[0] = 0x0100;
-    ver[1] = 0x0100;
-    ver[2] = 0x0400;
 }
 
 QString DevVqControlerRobo1_0::name()

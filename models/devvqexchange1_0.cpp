@@ -3,6 +3,7 @@
 namespace {
 
 const DevVqFixed::Layout familyLayout{
+    {0x0300, 0x0100, 0x0300}, // triple
     DevVqFixed::Layout::Marker::Qword, // marker
     0x1FC8, // markerOffset
     0x1FD0, // checksumOffset
@@ -22,9 +23,6 @@ const DevVqFixed::Layout familyLayout{
 DevVqExchange1_0::DevVqExchange1_0(QObject *parent)
     : DevVqFixed(parent, familyLayout)
 {
-    ver[0] = 0x0300;
-    ver[1] = 0x0100;
-    ver[2] = 0x0300;
 }
 
 bool DevVqExchange1_0::isCompatible(quint16 a, quint16 b, quint16 c)

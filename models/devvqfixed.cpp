@@ -35,6 +35,7 @@ DevVqFixed::DevVqFixed(QObject *parent, const Layout &layout)
     std::memset(cfgImage, 0xFF, imageSize);
     std::memset(cfgImage + imageSize, 0, bufferSize - imageSize);
     std::memset(nvmImage, 0xFF, nvmSize);
+    std::copy(layout.triple, layout.triple + 3, ver);
 }
 
 DevVqFixed::~DevVqFixed()

@@ -24,6 +24,7 @@ public:
     struct Layout
     {
         enum class Marker { FlagWord, Qword };
+        quint16 triple[3];      // what the model is created with
         Marker marker;
         int markerOffset;
         int checksumOffset;
