@@ -10,6 +10,7 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +62,11 @@ private slots:
     void savedDumpLoadsInAFreshModel();
     void dumpRefusals_data();
     void dumpRefusals();
+    void everyLengthOfADump_data();
+    void everyLengthOfADump();
+    void everyFlippedBitIsRefused_data();
+    void everyFlippedBitIsRefused();
+    void randomBytesAreRefused();
     void systemFlagOfALoadedDump_data();
     void systemFlagOfALoadedDump();
     void hexDumpStampsTheHeader();
@@ -297,6 +303,74 @@ void TestFixedModels::dumpRefusals()
     // What was read stays in the image, also when refused.
     const int kept = std::min(int(dump.size()), 8192);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(fresh->cfgImage), kept), dump.left(kept));
+}
+
+void TestFixedModels::everyLengthOfADump_data()
+{
+    savedDumpLoadsInAFreshModel_data();
+}
+
+void TestFixedModels::everyLengthOfADump()
+{
+    QFETCH(QString, family);
+    auto saved = makeModel(family);
+    for (int i = 0; i < 8192; ++i)
+        saved->cfgImage[i] = uchar(i * 31 + 7);
+    const QByteArray dump = saveDump(*saved, dumpPath("full.bin")) + 'x';
+    QFile file(dumpPath("cut.bin"));
+    QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    QVERIFY(file.write(dump) == dump.size());
+    auto model = makeModel(family);
+    // Shortest last: each cut keeps the bytes before it.
+    for (int length = 8193; length >= 0; --length) {
+        QVERIFY(file.resize(length));
+        file.seek(0);
+        QCOMPARE(model->readFile(file), length >= 8192);
+    }
+}
+
+void TestFixedModels::everyFlippedBitIsRefused_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("1_1") << "1_1";
+}
+
+void TestFixedModels::everyFlippedBitIsRefused()
+{
+    QFETCH(QString, family);
+    auto saved = makeModel(family);
+    for (int i = 0; i < 8192; ++i)
+        saved->cfgImage[i] = uchar(i ^ (i >> 8));
+    const QByteArray dump = saveDump(*saved, dumpPath("flip.bin"));
+    QFile file(dumpPath("flip.bin"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    auto model = makeModel(family);
+    int accepted = 0;
+    for (int bit = 0; bit < 8192 * 8; ++bit) {
+        const char flipped = char(dump[bit / 8] ^ (1 << (bit % 8)));
+        file.seek(bit / 8);
+        file.write(&flipped, 1);
+        file.seek(0);
+        accepted += model->readFile(file);
+        file.seek(bit / 8);
+        file.write(dump.constData() + bit / 8, 1);
+    }
+    QCOMPARE(accepted, 0);
+    file.seek(0);
+    QVERIFY(model->readFile(file));
+}
+
+void TestFixedModels::randomBytesAreRefused()
+{
+    QRandomGenerator random(20261218);
+    for (const QString &family : families) {
+        auto model = makeModel(family);
+        for (int round = 0; round < 200; ++round) {
+            QByteArray bytes(8192, '\0');
+            random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), 8192 / 4);
+            QVERIFY(!loadDump(*model, bytes));
+        }
+    }
 }
 
 void TestFixedModels::systemFlagOfALoadedDump_data()
