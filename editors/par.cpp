@@ -3,7 +3,10 @@
 #include "devicecfg.h"
 #include "maindialog.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QLabel>
+#include <QSpinBox>
 #include <QVariant>
 
 int Par::disableUpdates = 0;
@@ -43,4 +46,13 @@ bool Par::isErased(const unsigned char *value, int size)
             return false;
     }
     return true;
+}
+
+void Par::connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,
+                        QSpinBox *spin)
+{
+    connect(minus, SIGNAL(clicked(bool)), spin, SLOT(stepDown()));
+    connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
+    connect(slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+    connect(spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
 }

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+class QAbstractSlider;
 class QLabel;
+class QSpinBox;
 
 // Base of every editor widget: shows one value, stores each edit into the memory that
 // holds it and reports the edit to the current model.
@@ -31,6 +34,26 @@ public:
     static void setupTitle(QLabel *label, unsigned int id, bool hidden = false);
     // True when every byte of a value is erased (0xFF).
     static bool isErased(const unsigned char *value, int size);
+
+protected:
+    // Minus and plus step the spin box; the slider and the spin box report to the
+    // editor's setValue(int).
+    void connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,
+                       QSpinBox *spin);
+    // The title of a number editor; in a titleless container only its spin box stays.
+    template<typename Form>
+    void setupNumberTitle(Form *form, QWidget *container, unsigned int id)
+    {
+        const bool hidden = titleHidden(container);
+        setupTitle(form->label, id, hidden);
+        if (hidden) {
+            form->slider->hide();
+            delete form->butMinus;
+            form->butMinus = nullptr;
+            delete form->butPlus;
+            form->butPlus = nullptr;
+        }
+    }
 };
 
 // Raises Par::disableUpdates for the lifetime of a scope.

@@ -22,23 +22,12 @@ ParInverter::ParInverter(QWidget *parent, unsigned char *value, void *base)
     form->spin->setRange(0, 100);
     form->spin->setValue(*value & 127);
 
-    connect(form->butMinus, SIGNAL(clicked(bool)), form->spin, SLOT(stepDown()));
-    connect(form->butPlus, SIGNAL(clicked(bool)), form->spin, SLOT(stepUp()));
-    connect(form->slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
-    connect(form->spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
 
     form->butEnable->setChecked((*value & 0x80) != 0);
     connect(form->butEnable, SIGNAL(toggled(bool)), this, SLOT(setInvEnable(bool)));
 
-    const bool hidden = titleHidden(parent);
-    setupTitle(form->label, unsigned(id), hidden);
-    if (hidden) {
-        form->slider->hide();
-        delete form->butMinus;
-        form->butMinus = nullptr;
-        delete form->butPlus;
-        form->butPlus = nullptr;
-    }
+    setupNumberTitle(form, parent, unsigned(id));
 }
 
 ParInverter::~ParInverter()

@@ -46,23 +46,12 @@ void ParSlider2::setUp(QWidget *parent, int min, int max, int flags)
     form->spin->setRange(min, max);
     form->spin->setValue(current());
 
-    connect(form->butMinus, SIGNAL(clicked(bool)), form->spin, SLOT(stepDown()));
-    connect(form->butPlus, SIGNAL(clicked(bool)), form->spin, SLOT(stepUp()));
-    connect(form->slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
-    connect(form->spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
 
     if (flags)
         form->label->setProperty("nvmem", 1);
 
-    const bool hidden = titleHidden(parent);
-    setupTitle(form->label, unsigned(id), hidden);
-    if (hidden) {
-        form->slider->hide();
-        delete form->butMinus;
-        form->butMinus = nullptr;
-        delete form->butPlus;
-        form->butPlus = nullptr;
-    }
+    setupNumberTitle(form, parent, unsigned(id));
 }
 
 int ParSlider2::current() const

@@ -16,10 +16,7 @@ ParU16::ParU16(QWidget *parent, CfgParN<unsigned short, 0x2000000> *par)
     form->spin->setRange(par->min(), par->max());
     form->spin->setValue(*par);
 
-    connect(form->butMinus, SIGNAL(clicked(bool)), form->spin, SLOT(stepDown()));
-    connect(form->butPlus, SIGNAL(clicked(bool)), form->spin, SLOT(stepUp()));
-    connect(form->slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
-    connect(form->spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
 
     setupTitle(form->label, unsigned(par->uid));
     if (par->uid & 0x800)
