@@ -4,6 +4,7 @@
 // UDP: readCfg exchanges of 60 bytes through UsbIo versus a plain socket ping-pong of the
 // same frames in the same thread; USB: the same readCfg over the emulated device.
 
+#include "benchsupport.h"
 #include "devio.h"
 #include "netguard.h"
 #include "recordingmodel.h"
@@ -15,9 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QUdpSocket>
 
 #include <cstdio>
@@ -124,17 +123,7 @@ public:
     {
         static const char request[6] = {0x03, 0x00, 0x64, 0x00, 0x3C, 0x00};
         client.writeDatagram(request, sizeof request, QHostAddress::LocalHost, 9100);
-        QElapsedTimer clock;
-        clock.start();
-        while (!client.hasPendingDatagrams() && clock.elapsed() < 500) {
-            QEventLoop wait;
-            QTimer timer;
-            timer.setSingleShot(true);
-            QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
-            QObject::connect(&client, &QUdpSocket::readyRead, &wait, &QEventLoop::quit);
-            timer.start(500);
-            wait.exec();
-        }
+        waitForDatagram(client);
         char in[64];
         return client.readDatagram(in, sizeof in) == 64;
     }
@@ -152,11 +141,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int exchanges = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
-    if (!vqInPrivateNetwork()) {
-        std::fprintf(stderr, "run inside a private network namespace (vqtest --net)\n");
+    if (!benchEnvironmentReady())
         return 2;
-    }
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     // The testbed must exist before the first libusb_init.
     SimUsbBus bus;
 

@@ -6,10 +6,10 @@
 // With VQ_BENCH_NO_STYLE set the interface is built without the style sheet, which shows
 // what the sheet costs.
 
+#include "benchsupport.h"
 #include "devicecfg.h"
 #include "devvqfixed.h"
 #include "maindialog.h"
-#include "netguard.h"
 #include "par.h"
 #include "simboard.h"
 #include "simudp.h"
@@ -50,11 +50,8 @@ int main(int argc, char *argv[])
 {
     QApplication::setStyle("fusion");
     QApplication app(argc, argv);
-    if (!vqInPrivateNetwork()) {
-        std::fprintf(stderr, "run inside a private network namespace (vqtest --net)\n");
+    if (!benchEnvironmentReady())
         return 2;
-    }
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     MainDialog window;
     window.show();

@@ -3,10 +3,10 @@
 // socket, waiting the same way. Run inside a private network namespace:
 //   tests/harness/vqtest --net build/bench/models/bench_fixedtransfer [rounds]
 
+#include "benchsupport.h"
 #include "devicecfg.h"
 #include "devvqfixed.h"
 #include "maindialog.h"
-#include "netguard.h"
 #include "simboard.h"
 #include "simudp.h"
 #include "ui_maindialog.h"
@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressBar>
-#include <QTimer>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -58,15 +57,7 @@ double floorMs(const QList<QByteArray> &frames, int rounds)
     for (int r = 0; r < rounds; ++r) {
         for (const QByteArray &f : frames) {
             client.writeDatagram(f, QHostAddress::LocalHost, SimUdp::boardPort);
-            while (!client.hasPendingDatagrams()) {
-                QEventLoop wait;
-                QTimer timer;
-                timer.setSingleShot(true);
-                QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
-                QObject::connect(&client, &QUdpSocket::readyRead, &wait, &QEventLoop::quit);
-                timer.start(500);
-                wait.exec();
-            }
+            waitForDatagram(client);
             char in[64];
             client.readDatagram(in, sizeof in);
         }
@@ -81,11 +72,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
-    if (!vqInPrivateNetwork()) {
-        std::fprintf(stderr, "run inside a private network namespace (vqtest --net)\n");
+    if (!benchEnvironmentReady())
         return 2;
-    }
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     SimBoard board;
     board.triple[0] = 0x0102;
