@@ -19,7 +19,7 @@ const DevVqFixed::Layout familyLayout{
     0x1FF8, // checksumOffset
     -1, // zeroedOffset
     true, // checksumInFile
-    true, // keepFlagOnLoad
+    true, // systemFlag
     170, // relayWord
     834, // poolStart
     7196, // poolCapacity
@@ -64,16 +64,6 @@ bool DevVqControler1_1::isCompatible(quint16 a, quint16 b, quint16 c)
 QString DevVqControler1_1::name()
 {
     return tr("vqControler");
-}
-
-unsigned int DevVqControler1_1::getFlags()
-{
-    return markerFlag();
-}
-
-void DevVqControler1_1::setFlags(unsigned int flags)
-{
-    setMarkerFlag(flags);
 }
 
 unsigned short *DevVqControler1_1::u16(int offset) const

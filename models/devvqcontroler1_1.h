@@ -18,8 +18,6 @@ public:
     QString name() override;
     QString label(unsigned int id) override;
     QString help(unsigned int id) override;
-    unsigned int getFlags() override;
-    void setFlags(unsigned int flags) override;
 
 protected:
     void buildSections(QWidget *parent, QVBoxLayout *top) override;

@@ -9,7 +9,7 @@ const DevVqFixed::Layout familyLayout{
     0x1FF8, // checksumOffset
     -1, // zeroedOffset
     true, // checksumInFile
-    false, // keepFlagOnLoad
+    false, // systemFlag
     7166, // relayWord
     0, // poolStart
     6540, // poolCapacity

@@ -9,7 +9,7 @@ const DevVqFixed::Layout familyLayout{
     0x1FF8, // checksumOffset
     -1, // zeroedOffset
     true, // checksumInFile
-    true, // keepFlagOnLoad
+    true, // systemFlag
     7172, // relayWord
     0, // poolStart
     6988, // poolCapacity
@@ -39,16 +39,6 @@ QString DevVqControler3_0::name()
 QString DevVqControler3_0::label(unsigned int id)
 {
     return tr("Parameter %1").arg(id);
-}
-
-unsigned int DevVqControler3_0::getFlags()
-{
-    return markerFlag();
-}
-
-void DevVqControler3_0::setFlags(unsigned int flags)
-{
-    setMarkerFlag(flags);
 }
 
 void DevVqControler3_0::buildSections(QWidget *, QVBoxLayout *)

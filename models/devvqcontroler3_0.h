@@ -12,8 +12,6 @@ public:
     bool isCompatible(quint16 a, quint16 b, quint16 c) override;
     QString name() override;
     QString label(unsigned int id) override;
-    unsigned int getFlags() override;
-    void setFlags(unsigned int flags) override;
 
 protected:
     void buildSections(QWidget *parent, QVBoxLayout *top) override;

@@ -9,7 +9,7 @@ const DevVqFixed::Layout familyLayout{
     0x2000, // checksumOffset
     0x2008, // zeroedOffset
     false, // checksumInFile
-    false, // keepFlagOnLoad
+    false, // systemFlag
     7042, // relayWord
     0, // poolStart
     6864, // poolCapacity

@@ -9,7 +9,7 @@ const DevVqFixed::Layout familyLayout{
     0x1FD0, // checksumOffset
     0x1FD8, // zeroedOffset
     true, // checksumInFile
-    false, // keepFlagOnLoad
+    false, // systemFlag
     -1, // relayWord
     922, // poolStart
     7166, // poolCapacity

@@ -131,7 +131,7 @@ bool DevVqFixed::readFile(QFile &file)
         total += n;
     }
     const bool ok = total == imageSize && checkChecksum();
-    if (ok && layout.keepFlagOnLoad)
+    if (ok && layout.systemFlag)
         setWord(layout.markerOffset, (word(layout.markerOffset) & markerBits) | flagBefore);
     return ok;
 }
@@ -216,14 +216,18 @@ void DevVqFixed::relayTest(quint16 mask)
     memoryChange(layout.relayWord, 2);
 }
 
-unsigned int DevVqFixed::markerFlag() const
+unsigned int DevVqFixed::getFlags()
 {
-    return word(layout.markerOffset) >> 15;
+    return layout.systemFlag ? word(layout.markerOffset) >> 15 : DeviceCfg::getFlags();
 }
 
-void DevVqFixed::setMarkerFlag(unsigned int flag)
+void DevVqFixed::setFlags(unsigned int flags)
 {
-    setWord(layout.markerOffset, quint16((word(layout.markerOffset) & markerBits) | flag << 15));
+    if (!layout.systemFlag) {
+        DeviceCfg::setFlags(flags);
+        return;
+    }
+    setWord(layout.markerOffset, quint16((word(layout.markerOffset) & markerBits) | flags << 15));
     memoryChange(layout.markerOffset, 4);
 }
 

@@ -30,7 +30,9 @@ public:
         int checksumOffset;
         int zeroedOffset;       // a u64 cleared with the checksum, or -1
         bool checksumInFile;    // false: the checksum lies beyond the image
-        bool keepFlagOnLoad;    // the system flag is not taken from a file
+        // The board's system flag (bit 15 of the marker word) can be set from the service
+        // menu, and a loaded file does not change it.
+        bool systemFlag;
         int relayWord;          // "Relay signal invert", or -1
         int poolStart;          // image offset of the text pool
         int poolCapacity;
@@ -55,6 +57,8 @@ public:
     void memoryChange(int id, int size) override;
     void clearNvm() override;
     void relayTest(quint16 mask) override;
+    unsigned int getFlags() override;
+    void setFlags(unsigned int flags) override;
 
     void setChecksum();
     bool checkChecksum() const;
@@ -66,10 +70,6 @@ protected:
     // Builds the family's bit lists and sections inside the frame, while reporting is
     // off; each section comes from newTab() on `top`.
     virtual void buildSections(QWidget *parent, QVBoxLayout *top) = 0;
-
-    // The system flag: bit 15 of the marker word of the families that have one.
-    unsigned int markerFlag() const;
-    void setMarkerFlag(unsigned int flag);
 
     quint16 word(int offset) const;
     void setWord(int offset, quint16 value);
