@@ -720,6 +720,33 @@
         </message>
     </context>
     <context>
+        <name>TcpIo</name>
+        <message>
+            <source>TCP error</source>
+            <translation>TCP грешка</translation>
+        </message>
+        <message>
+            <source>Incompatible version: %1 %2 %3.</source>
+            <translation>Несъвместима версия: %1 %2 %3.</translation>
+        </message>
+        <message>
+            <source>Connection</source>
+            <translation>Връзка</translation>
+        </message>
+        <message>
+            <source>Access password:</source>
+            <translation>Парола за достъп:</translation>
+        </message>
+        <message>
+            <source>Unspported</source>
+            <translation>Не се поддържа</translation>
+        </message>
+        <message>
+            <source>Unsupported function</source>
+            <translation>Функцията не се поддържа</translation>
+        </message>
+    </context>
+    <context>
         <name>UsbIo</name>
         <message>
             <source>USB error</source>

@@ -1,10 +1,13 @@
 // vqboardsim: one simulated controller board for trying the program by hand.
 //   vqboardsim --udp [--triple 0103,0100,0201] [--image cfg.bin] [--nvm nvm.bin]
 //   vqboardsim --usb [options] -- COMMAND [ARG...]
+//   vqboardsim --bridge [--name NAME] [--bridge-name NAME --password TEXT] [options]
 // Over UDP it answers the probe on port 8964 and serves frames; over USB it emulates
-// the board with umockdev and runs COMMAND against it. It prints each frame it serves.
+// the board with umockdev and runs COMMAND against it; as a network bridge it answers
+// the discovery on port 10501 and serves the connection there. It prints each frame.
 
 #include "simboard.h"
+#include "simbridge.h"
 #include "simudp.h"
 #ifdef VQSIM_HAVE_USB
 #include "simusbbus.h"
@@ -63,6 +66,19 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption udpOption("udp", "Serve the board over UDP (port 8964).");
     const QCommandLineOption usbOption("usb", "Emulate the board on USB and run COMMAND.");
+    const QCommandLineOption bridgeOption("bridge",
+                                          "Serve the board behind a network bridge (port 10501).");
+    const QCommandLineOption nameOption("name", "Controller name of the bridge's answer.",
+                                        "name", "SIMBOARD");
+    const QCommandLineOption bridgeNameOption(
+        "bridge-name", "Announce the bridge board itself under this name.", "name");
+    const QCommandLineOption passwordOption("password", "The bridge board's access password.",
+                                            "text");
+    const QCommandLineOption versionOption("bridge-version",
+                                           "Version text of the bridge board's login.", "text",
+                                           "2.3 sim");
+    const QCommandLineOption addressOption("address", "Local address the bridge answers from.",
+                                           "address");
     const QCommandLineOption tripleOption(
         "triple", "Identification triple, three hexadecimal words.", "a,b,c", "0103,0100,0201");
     const QCommandLineOption imageOption("image", "Configuration memory image.", "file");
@@ -71,8 +87,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption quietOption("quiet", "Do not print the frames.");
     const QCommandLineOption anyNetworkOption(
         "any-network", "Serve also outside a private network namespace.");
-    parser.addOptions({udpOption, usbOption, tripleOption, imageOption, nvmOption, serialOption,
-                       quietOption, anyNetworkOption});
+    parser.addOptions({udpOption, usbOption, bridgeOption, nameOption, bridgeNameOption,
+                       passwordOption, versionOption, addressOption, tripleOption, imageOption,
+                       nvmOption, serialOption, quietOption, anyNetworkOption});
     parser.addPositionalArgument("command", "With --usb: the program to run.", "[-- COMMAND]");
     parser.process(app);
 
@@ -95,8 +112,14 @@ int main(int argc, char *argv[])
 
     if (!parser.isSet(quietOption)) {
         board.observer = [](const SimBoard::Frame &frame, const SimBoard::Answer &answer) {
-            const char *via = frame.via == SimBoard::Frame::Udp ? "udp" : "usb";
-            std::printf("%s > %s\n", via, frame.data.toHex(' ').constData());
+            const char *via = frame.via == SimBoard::Frame::Udp   ? "udp"
+                              : frame.via == SimBoard::Frame::Usb ? "usb"
+                                                                  : "tcp";
+            // The bridge login carries the password; it is not printed.
+            const bool login = frame.via == SimBoard::Frame::Tcp && !frame.data.isEmpty()
+                               && quint8(frame.data.at(0)) == 0xE0;
+            std::printf("%s > %s\n", via,
+                        login ? "e0 (login)" : frame.data.toHex(' ').constData());
             if (answer.replies)
                 std::printf("%s < %s\n", via, answer.reply.toHex(' ').constData());
             std::fflush(stdout);
@@ -106,8 +129,30 @@ int main(int argc, char *argv[])
     if (!parser.isSet(anyNetworkOption) && !privateNetwork())
         return fail("run inside a private network namespace (for example through netns-run)");
 
-    if (parser.isSet(udpOption) == parser.isSet(usbOption))
-        return fail("choose one of --udp and --usb");
+    if (int(parser.isSet(udpOption)) + int(parser.isSet(usbOption))
+            + int(parser.isSet(bridgeOption))
+        != 1)
+        return fail("choose one of --udp, --usb and --bridge");
+
+    if (parser.isSet(bridgeOption)) {
+        board.controllerName = parser.value(nameOption);
+        board.bridgeName = parser.value(bridgeNameOption);
+        board.bridgePassword = parser.value(passwordOption);
+        board.bridgeVersion = parser.value(versionOption);
+        if (!board.bridgeName.isEmpty() && board.bridgePassword.isEmpty())
+            return fail("--bridge-name needs --password");
+        QHostAddress address(QHostAddress::AnyIPv4);
+        if (parser.isSet(addressOption) && !address.setAddress(parser.value(addressOption)))
+            return fail("--address needs an IPv4 address");
+        SimBridge bridge(&board);
+        if (!bridge.start(address))
+            return fail("cannot bind port 10501");
+        std::printf("board %04x %04x %04x behind a bridge on port 10501 as %s\n",
+                    board.triple[0], board.triple[1], board.triple[2],
+                    qPrintable(board.controllerName));
+        std::fflush(stdout);
+        return app.exec();
+    }
 
     if (parser.isSet(udpOption)) {
         SimUdp udp(&board);

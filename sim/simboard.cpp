@@ -82,7 +82,43 @@ SimBoard::Answer SimBoard::serve(const Frame &frame)
     const bool memoryForm = triple[1] != dynamicClass
                             && (command == 3 || command == 4 || command == 6 || command == 7);
     const int address = memoryForm && in.size() >= 4 ? word(in, 2) : -1;
+    applyFaults(answer, command, address);
+    if (observer)
+        observer(frame, answer);
+    return answer;
+}
 
+SimBoard::Answer SimBoard::serveBridge(const Frame &frame)
+{
+    QMutexLocker lock(&mutex);
+    log.append(frame);
+    const QByteArray &in = frame.data;
+
+    Answer answer;
+    int command = -1;
+    int address = -1;
+    if (frame.via == Frame::Tcp) {
+        answer.reply = bridgeFrame(in);
+        command = in.isEmpty() ? -1 : quint8(in.at(0));
+        const bool memoryForm = triple[1] != dynamicClass
+                                && (command == 4 || command == 5 || command == 7 || command == 8);
+        if (memoryForm && in.size() >= 4)
+            address = word(in, 2);
+    } else if (in == "DSCR") {
+        command = 0;
+        answer.reply = "DSCR" + controllerName.toLatin1().leftJustified(8, '\0', true);
+        if (!bridgeName.isEmpty())
+            answer.reply += bridgeName.toUtf8().leftJustified(12, '\0', true);
+    }
+    answer.replies = !answer.reply.isEmpty();
+    applyFaults(answer, command, address);
+    if (observer)
+        observer(frame, answer);
+    return answer;
+}
+
+void SimBoard::applyFaults(Answer &answer, int command, int address)
+{
     for (int i = 0; i < faults.size();) {
         Fault &fault = faults[i];
         if ((fault.command != -1 && fault.command != command)
@@ -125,6 +161,9 @@ SimBoard::Answer SimBoard::serve(const Frame &frame)
             answer.secondAddress = true;
             answer.delayMs = fault.delayMs;
             break;
+        case Fault::Trickle:
+            answer.trickleMs = fault.delayMs;
+            break;
         }
         if (fault.shots > 0 && --fault.shots == 0)
             faults.removeAt(i);
@@ -133,9 +172,6 @@ SimBoard::Answer SimBoard::serve(const Frame &frame)
     }
     if (!answer.replies)
         answer.reply.clear();
-    if (observer)
-        observer(frame, answer);
-    return answer;
 }
 
 QByteArray SimBoard::answerFrame(const QByteArray &in)
@@ -260,4 +296,80 @@ QByteArray SimBoard::dynamicWrite(const QByteArray &in)
     dynWritten += in.mid(4);
     ++dynWrites;
     return header(4);
+}
+
+// The bridge's frames are the USB and UDP board's commands under other codes: code,
+// length, payload, with a one-byte count in the memory reads. Writes get no answer.
+QByteArray SimBoard::bridgeFrame(const QByteArray &in)
+{
+    if (in.size() < 2 || in.size() != 2 + quint8(in.at(1)))
+        return QByteArray();
+    const int code = quint8(in.at(0));
+    const QByteArray payload = in.mid(2);
+    const bool dynamic = triple[1] == dynamicClass;
+    const auto usb = [](int command, const QByteArray &data) {
+        QByteArray out;
+        out.append(char(command));
+        out.append('\0');
+        return out + data;
+    };
+    const auto asBridge = [code](const QByteArray &reply) {
+        if (reply.size() < 2)
+            return QByteArray();
+        QByteArray out;
+        out.append(char(code));
+        out.append(char(reply.size() - 2));
+        return out + reply.mid(2);
+    };
+    const auto memoryRequest = [&payload]() {
+        // addr u16, count u8 as the USB frame's addr u16, count u16
+        return payload.left(2) + payload.mid(2, 1) + QByteArray(1, '\0');
+    };
+    if (code == 0xE0) {
+        QByteArray out;
+        out.append(char(code));
+        if (payload != bridgePassword.toUtf8()) {
+            out.append('\0');
+            return out;
+        }
+        const QByteArray text = bridgeVersion.toUtf8().left(254) + QByteArray(1, '\0');
+        out.append(char(text.size()));
+        return out + text;
+    }
+    switch (code) {
+    case 0x02:
+        return payload.isEmpty() ? asBridge(answerFrame(usb(1, payload))) : QByteArray();
+    case 0x04:
+        if (payload.size() == 3 && !dynamic)
+            return asBridge(answerFrame(usb(3, memoryRequest())));
+        if (payload.size() == 4 && dynamic)
+            return asBridge(answerFrame(usb(3, payload)));
+        return QByteArray();
+    case 0x05:
+        answerFrame(usb(4, payload));
+        return QByteArray();
+    case 0x06:
+        answerFrame(usb(5, payload));
+        return QByteArray();
+    case 0x07:
+        return payload.size() == 3 ? asBridge(answerFrame(usb(6, memoryRequest())))
+                                   : QByteArray();
+    case 0x08:
+        answerFrame(usb(7, payload));
+        return QByteArray();
+    case 0xEE:
+        ++resets;
+        return QByteArray();
+    case 0xEF: {
+        if (payload.size() < 2)
+            return QByteArray();
+        firmware.append(payload.mid(2));
+        QByteArray out;
+        out.append(char(code));
+        out.append(char(6));
+        return out + payload.left(2) + QByteArray(4, '\0');
+    }
+    default:
+        return QByteArray();
+    }
 }

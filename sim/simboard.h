@@ -27,11 +27,13 @@ public:
             StatusByte,    // the reply's second byte is value
             Stall,         // USB: the IN endpoint halts, the reply is lost
             Delay,         // the reply comes delayMs late
-            Stray,         // value stray datagrams follow the reply (UDP)
+            Stray,         // value stray datagrams follow the reply (UDP), or bytes (TCP)
             SecondAddress, // a spoilt copy comes first from the second address (UDP)
+            Trickle,       // TCP: the reply leaves one byte at a time, delayMs apart
         };
         Kind kind = NoReply;
-        int command = -1; // -1: any command; 0 is the UDP probe
+        // -1: any command; 0 is the UDP probe of either link; over TCP the frame's code
+        int command = -1;
         int address = -1; // -1: any address
         int shots = 1;
         int value = 1;
@@ -41,7 +43,7 @@ public:
     // One frame the board received.
     struct Frame
     {
-        enum Via { Udp, Usb };
+        enum Via { Udp, Usb, Tcp };
         Via via = Udp;
         QByteArray data;
         QHostAddress from;
@@ -58,11 +60,15 @@ public:
         bool stall = false;
         int strays = 0;
         bool secondAddress = false;
+        int trickleMs = -1;
     };
 
     SimBoard();
 
+    // A frame of the USB and UDP protocol.
     Answer serve(const Frame &frame);
+    // The bridge link: the "DSCR" probe over UDP, or one whole frame over TCP.
+    Answer serveBridge(const Frame &frame);
 
     void addFault(const Fault &fault);
     void clearFaults();
@@ -100,12 +106,20 @@ public:
     // Told of every frame served, inside serve and under the lock.
     std::function<void(const Frame &, const Answer &)> observer;
 
-    // Network bridge identity, for the bridge link.
+    // Network bridge identity, for the bridge link. The bridge board is announced only
+    // when it has a name; its login takes the password and answers the version text.
     QString controllerName;
     QString bridgeName;
+    QString bridgePassword;
+    QString bridgeVersion;
+    int resets = 0;
+    // The payloads of the firmware frames the bridge board received.
+    QList<QByteArray> firmware;
 
 private:
+    void applyFaults(Answer &answer, int command, int address);
     QByteArray answerFrame(const QByteArray &in);
+    QByteArray bridgeFrame(const QByteArray &in);
     QByteArray memoryRead(const QByteArray &in, const QByteArray &memory);
     QByteArray memoryWrite(const QByteArray &in, QByteArray &memory);
     QByteArray dynamicBlock(const QByteArray &in);

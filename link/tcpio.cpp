@@ -1,0 +1,446 @@
+#include "tcpio.h"
+
+#include "devicecfg.h"
+#include "tcpbuffer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QRegExp>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <cstring>
+
+namespace {
+
+quint16 word(const unsigned char *data, int at)
+{
+    return quint16(data[at] | data[at + 1] << 8);
+}
+
+void putWord(unsigned char *data, int at, unsigned int value)
+{
+    data[at] = static_cast<unsigned char>(value);
+    data[at + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+void request(TcpBuffer &frame, unsigned char code, int length)
+{
+    frame.code = code;
+    frame.length = static_cast<unsigned char>(length);
+}
+
+QByteArray hexText(const unsigned char *data, int count)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), count).toHex();
+}
+
+enum Code : unsigned char {
+    Identify = 0x02,
+    ReadCfg = 0x04,
+    WriteCfg = 0x05,
+    SaveCfg = 0x06,
+    ReadNvMem = 0x07,
+    WriteNvMem = 0x08,
+    Reset = 0x0E,
+    Firmware = 0x0F,
+};
+
+} // namespace
+
+TcpIo::TcpIo(QObject *parent)
+    : DevIo(parent)
+    , tcp(nullptr)
+    , target(0)
+{
+    udp = new QUdpSocket(this);
+    udp->bind(linkPort);
+    connect(udp, &QUdpSocket::readyRead, this, &TcpIo::pendingUdpData);
+
+    scanTimer = new QTimer(this);
+    scanTimer->start(scanPeriod);
+    connect(scanTimer, &QTimer::timeout, this, &TcpIo::scan);
+    QTimer::singleShot(firstScanDelay, this, &TcpIo::scan);
+}
+
+TcpIo::~TcpIo()
+{
+    // The socket goes with the link's children; it must not call back into a link that
+    // is being destroyed.
+    if (tcp)
+        tcp->disconnect(this);
+}
+
+void TcpIo::scan()
+{
+    if (DevIo::scanEnabled)
+        udp->writeDatagram("DSCR", 4, QHostAddress::Broadcast, bridgePort);
+}
+
+void TcpIo::pendingUdpData()
+{
+    while (udp->hasPendingDatagrams()) {
+        char data[answerSize];
+        QHostAddress from;
+        quint16 port = 0;
+        const qint64 n = udp->readDatagram(data, sizeof data, &from, &port);
+        if (n < 12 || std::memcmp(data, "DSCR", 4) != 0)
+            continue;
+        const QString name = QString::fromLatin1(data + 4, int(qstrnlen(data + 4, 8)));
+        bool known = false;
+        for (const TcpDevice &device : qAsConst(found))
+            known = known || device.name == name;
+        if (known)
+            continue;
+        found.append({name, 0, from, port});
+        emit newDevice(name, found.size() - 1);
+        if (n >= 24) {
+            const QString bridge = QString::fromUtf8(data + 12, int(qstrnlen(data + 12, 12)));
+            found.append({bridge, 1, from, port});
+            emit newDevice(bridge, found.size() - 1);
+        }
+    }
+}
+
+bool TcpIo::open(int id)
+{
+    if (tcp)
+        return false;
+    tcp = new QTcpSocket(this);
+    connect(tcp, &QAbstractSocket::errorOccurred, this, &TcpIo::close);
+    connect(tcp, &QAbstractSocket::disconnected, this, &TcpIo::close);
+
+    const TcpDevice device = found.value(id);
+    tcp->connectToHost(device.address, device.port, QIODevice::ReadWrite);
+    if (!tcp->waitForConnected(connectTimeout)) {
+        // An error reported during the wait may already have released the socket.
+        if (tcp) {
+            tcp->disconnect(this);
+            delete tcp;
+            tcp = nullptr;
+        }
+        return false;
+    }
+
+    if (device.kind == 0) {
+        target = 0;
+        versions();
+    } else if (device.kind == 1) {
+        const QString password =
+            QInputDialog::getText(nullptr, tr("Connection"), tr("Access password:"),
+                                  QLineEdit::Password, QString());
+        if (password.isEmpty())
+            return false;
+        target = bridgeTarget;
+        if (!versionsString(password))
+            return false;
+    } else {
+        return false;
+    }
+    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+        emit connected();
+        return true;
+    }
+    refuseVersion();
+    return false;
+}
+
+void TcpIo::refuseVersion()
+{
+    QMessageBox::information(nullptr, tr("TCP error"),
+                             tr("Incompatible version: %1 %2 %3.")
+                                 .arg(ver[0], 0, 16)
+                                 .arg(ver[1], 0, 16)
+                                 .arg(ver[2], 0, 16));
+}
+
+void TcpIo::close()
+{
+    QMutexLocker lock(&closeLock);
+    if (!tcp)
+        return;
+    // The socket may be inside its own signal; once released it reports nothing more.
+    tcp->disconnect(this);
+    tcp->deleteLater();
+    tcp = nullptr;
+    emit disconnected();
+}
+
+void TcpIo::send(TcpBuffer *buf)
+{
+    if (!tcp)
+        return;
+    if (tcp->bytesAvailable() > 0) {
+        const QByteArray stale = tcp->readAll();
+        qDebug("Unexpecred tcp data %d: %s", int(stale.size()), stale.toHex().constData());
+    }
+    const qint64 size = buf->length + 2;
+    if (tcp->write(reinterpret_cast<const char *>(buf), size) != size)
+        qDebug("Error send");
+}
+
+void TcpIo::receive(TcpBuffer *buf)
+{
+    buf->code = 0;
+    if (!tcp)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const QPointer<TcpIo> self(this);
+    int need = 2;
+    bool header = false;
+    int at = 0;
+    while (need > 0) {
+        if (clock.elapsed() > replyTimeout) {
+            qDebug("Error tcp receive (%x, %d): %x %x", need, int(clock.elapsed()), buf->code,
+                   buf->length);
+            buf->code = 0;
+            return;
+        }
+        const qint64 avail = tcp->bytesAvailable();
+        if (avail == 0 || (!header && avail == 1)) {
+            // Sleep in the event loop for one slice, or until more bytes come.
+            QEventLoop wait;
+            QTimer slice;
+            slice.setSingleShot(true);
+            connect(&slice, &QTimer::timeout, &wait, &QEventLoop::quit);
+            connect(tcp, &QIODevice::readyRead, &wait, &QEventLoop::quit);
+            connect(tcp, &QAbstractSocket::disconnected, &wait, &QEventLoop::quit);
+            slice.start(eventSlice);
+            wait.exec();
+            // The connection (or the link) may have gone while events ran.
+            if (!self)
+                return;
+            if (!tcp) {
+                buf->code = 0;
+                return;
+            }
+            continue;
+        }
+        if (!header) {
+            tcp->read(reinterpret_cast<char *>(buf), 2);
+            header = true;
+            need = buf->length;
+            continue;
+        }
+        const qint64 got = tcp->read(reinterpret_cast<char *>(buf->payload) + at,
+                                     qMin<qint64>(avail, need));
+        if (got > 0) {
+            at += int(got);
+            need -= int(got);
+        }
+    }
+}
+
+bool TcpIo::versions()
+{
+    TcpBuffer frame;
+    request(frame, Identify, 0);
+    send(&frame);
+    receive(&frame);
+    if (frame.code != Identify || frame.length != 6) {
+        qDebug("Error versions");
+        return false;
+    }
+    ver[0] = word(frame.payload, 0);
+    ver[1] = word(frame.payload, 2);
+    ver[2] = word(frame.payload, 4);
+    return true;
+}
+
+bool TcpIo::versionsString(const QString &password)
+{
+    const QByteArray secret = password.toUtf8();
+    // A password longer than the length byte allows is refused, never cut short.
+    if (secret.size() > maxPassword)
+        return false;
+    TcpBuffer frame;
+    request(frame, target, secret.size());
+    std::memcpy(frame.payload, secret.constData(), size_t(secret.size()));
+    send(&frame);
+    std::memset(frame.payload, 0, size_t(secret.size()));
+    receive(&frame);
+    if (frame.code != target || frame.length == 0) {
+        qDebug("Error versions Str %x %x", frame.code, frame.length);
+        return false;
+    }
+    const char *text = reinterpret_cast<const char *>(frame.payload);
+    versionText = QString::fromUtf8(text, int(qstrnlen(text, frame.length)));
+
+    QRegExp number("^(\\d+)\\.(\\d+)", Qt::CaseSensitive);
+    if (number.indexIn(versionText) == 0)
+        ver[0] = quint16(number.cap(1).toUInt() << 8 | number.cap(2).toUInt());
+    else
+        ver[0] = 0;
+    ver[1] = quint16(target << 8);
+    ver[2] = 0;
+    return true;
+}
+
+bool TcpIo::readMemory(unsigned char code, unsigned char *buf, int addr, int count)
+{
+    if (count < 0 || count > maxPayload || (count > 0 && !buf))
+        return false;
+    TcpBuffer frame;
+    request(frame, code, 3);
+    putWord(frame.payload, 0, unsigned(addr));
+    frame.payload[2] = static_cast<unsigned char>(count);
+    send(&frame);
+    receive(&frame);
+    const quint16 echoed = word(frame.payload, 0);
+    if (code == ReadCfg)
+        qDebug("readCfg %x %x %x %x", frame.code, frame.length, echoed, unsigned(addr));
+    // The echoed word is compared with the whole address, so 0x10000 and above fail.
+    const bool ok = frame.code == code && frame.length == count + 2 && echoed == addr;
+    if (!ok) {
+        qDebug(code == ReadCfg ? "Error readCfg" : "Error readNvMem");
+        return false;
+    }
+    if (code == ReadCfg)
+        qDebug("readCfg Ok");
+    if (count > 0)
+        std::memcpy(buf, frame.payload + 2, size_t(count));
+    return true;
+}
+
+bool TcpIo::writeMemory(unsigned char code, const unsigned char *buf, int addr, int count)
+{
+    if (count < 0 || count > maxPayload || (count > 0 && !buf))
+        return false;
+    TcpBuffer frame;
+    request(frame, code, count + 2);
+    putWord(frame.payload, 0, unsigned(addr));
+    if (count > 0)
+        std::memcpy(frame.payload + 2, buf, size_t(count));
+    send(&frame);
+    return true;
+}
+
+bool TcpIo::readCfg(unsigned char *buf, int addr, int count)
+{
+    return readMemory(ReadCfg, buf, addr, count);
+}
+
+bool TcpIo::writeCfg(unsigned char *buf, int addr, int count)
+{
+    return writeMemory(WriteCfg, buf, addr, count);
+}
+
+bool TcpIo::saveCfg()
+{
+    TcpBuffer frame;
+    request(frame, SaveCfg, 0);
+    send(&frame);
+    return true;
+}
+
+bool TcpIo::readNvMem(unsigned char *buf, int addr, int count)
+{
+    return readMemory(ReadNvMem, buf, addr, count);
+}
+
+bool TcpIo::writeNvMem(unsigned char *buf, int addr, int count)
+{
+    return writeMemory(WriteNvMem, buf, addr, count);
+}
+
+bool TcpIo::unsupported()
+{
+    QMessageBox::critical(nullptr, tr("Unspported"), tr("Unsupported function"),
+                          QMessageBox::Ok);
+    return false;
+}
+
+bool TcpIo::writeSerial(const char *)
+{
+    return unsupported();
+}
+
+bool TcpIo::readMachineSetup(unsigned char *, int count)
+{
+    if (count > maxPayload)
+        return false;
+    return unsupported();
+}
+
+bool TcpIo::writeMachineSetup(unsigned char *, int count)
+{
+    if (count > maxPayload)
+        return false;
+    return unsupported();
+}
+
+bool TcpIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *count,
+                       unsigned char *flags, unsigned char *limit)
+{
+    TcpBuffer frame;
+    request(frame, ReadCfg, 4);
+    putWord(frame.payload, 0, req & 0xFFFF);
+    putWord(frame.payload, 2, req >> 16);
+    send(&frame);
+    receive(&frame);
+    if (frame.code != ReadCfg || frame.length < 2) {
+        qDebug("Error readDynCfg");
+        return false;
+    }
+    // At most maxDynBlock bytes: the length byte bounds the block.
+    const int size = frame.length - 2;
+    if (count)
+        *count = static_cast<unsigned char>(size);
+    if (flags)
+        *flags = frame.payload[0];
+    if (limit)
+        *limit = frame.payload[1];
+    if (buf && size > 0)
+        std::memcpy(buf, frame.payload + 2, size_t(size));
+    return true;
+}
+
+bool TcpIo::writeDynCfg(unsigned char *buf, unsigned char count, unsigned char seq,
+                        unsigned char complete)
+{
+    if (count > maxPayload || (count > 0 && !buf))
+        return false;
+    TcpBuffer frame;
+    request(frame, WriteCfg, count + 2);
+    frame.payload[0] = seq;
+    frame.payload[1] = complete;
+    if (count > 0)
+        std::memcpy(frame.payload + 2, buf, count);
+    send(&frame);
+    return true;
+}
+
+bool TcpIo::reset()
+{
+    TcpBuffer frame;
+    request(frame, target | Reset, 0);
+    send(&frame);
+    return true;
+}
+
+bool TcpIo::frmData(unsigned short param, const QByteArray &data)
+{
+    if (data.size() > maxFirmwareFrame)
+        return false;
+    TcpBuffer frame;
+    const unsigned char code = target | Firmware;
+    request(frame, code, data.size() + 2);
+    putWord(frame.payload, 0, param);
+    if (!data.isEmpty())
+        std::memcpy(frame.payload + 2, data.constData(), size_t(data.size()));
+    send(&frame);
+    receive(&frame);
+    if (frame.code != code || frame.length != 6) {
+        qDebug("Error firmware %x %x %s", frame.code, frame.length,
+               hexText(frame.payload, frame.code ? frame.length : 0).constData());
+        return false;
+    }
+    return true;
+}
