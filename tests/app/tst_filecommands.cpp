@@ -149,8 +149,7 @@ void TestFileCommands::refusedDumpIsReported()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         answerMessageBox(QMessageBox::Ok, &title, &text);
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        chooseFile(dialog, path);
     });
     window->load();
     QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));

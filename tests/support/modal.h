@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -25,6 +27,17 @@ inline void answerModal(std::function<void(QWidget *)> answer, int triesLeft = 5
     });
 }
 
+// Picks path in an open file dialog and accepts it. The dialog's selectFile leaves the
+// name field alone once it has focus, which it may or may not have got by now, so the
+// name is also typed in.
+inline void chooseFile(QFileDialog *dialog, const QString &path)
+{
+    dialog->selectFile(path);
+    if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit"))
+        name->setText(QFileInfo(path).fileName());
+    static_cast<QDialog *>(dialog)->accept();
+}
+
 // Picks a file in the next file dialog, or cancels it when path is empty.
 inline void answerFileDialog(const QString &path)
 {
@@ -35,8 +48,7 @@ inline void answerFileDialog(const QString &path)
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        chooseFile(dialog, path);
     });
 }
 
