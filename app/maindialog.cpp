@@ -11,6 +11,7 @@
 #include "par.h"
 #include "scale.h"
 #include "setupdialog.h"
+#include "tcpio.h"
 #include "usbio.h"
 #include "version.h"
 
@@ -124,6 +125,11 @@ MainDialog::MainDialog(QWidget *parent)
     connect(usb, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceUsb(QString,int)));
     connect(usb, SIGNAL(connected()), this, SLOT(devConnect()));
     connect(usb, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
+
+    tcp = new TcpIo(this);
+    connect(tcp, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceTcp(QString,int)));
+    connect(tcp, SIGNAL(connected()), this, SLOT(devConnect()));
+    connect(tcp, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
 }
 
 MainDialog::~MainDialog()
@@ -131,6 +137,8 @@ MainDialog::~MainDialog()
     // A link closing its board on the way out must not reach a half-destroyed window.
     if (usb)
         usb->disconnect(this);
+    if (tcp)
+        tcp->disconnect(this);
     delete helpWindow;
     delete ui;
 }
@@ -211,6 +219,26 @@ void MainDialog::selectControls()
 void MainDialog::detectedDeviceUsb(QString, int id)
 {
     usb->open(id);
+}
+
+void MainDialog::detectedDeviceTcp(QString name, int id)
+{
+    auto *button = new QPushButton(name, ui->scrollAreaWidgetContents);
+    button->setProperty("uid", id);
+    connect(button, SIGNAL(clicked(bool)), this, SLOT(openDevice()));
+    // Newer boards go above older ones, in the model list and in an interface alike.
+    if (auto *box = qobject_cast<QBoxLayout *>(ui->scrollAreaWidgetContents->layout()))
+        box->insertWidget(0, button);
+    else if (QLayout *layout = ui->scrollAreaWidgetContents->layout())
+        layout->addWidget(button);
+    else
+        button->show();
+}
+
+void MainDialog::openDevice()
+{
+    if (QObject *button = sender())
+        tcp->open(button->property("uid").toInt());
 }
 
 void MainDialog::devConnect()

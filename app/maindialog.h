@@ -47,6 +47,8 @@ public slots:
     void saveOnDevice();
     void hexDump();
     void detectedDeviceUsb(QString name, int id);
+    void detectedDeviceTcp(QString name, int id);
+    void openDevice();
     void devConnect();
     void devDisconnect();
     void clearHelp();

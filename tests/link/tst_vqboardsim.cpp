@@ -1,6 +1,7 @@
 #include "netguard.h"
 
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
@@ -14,7 +15,9 @@ class TestVqBoardSim : public QObject
 private slots:
     void initTestCase();
     void servesAFixedBoardOverUdp();
+    void servesABoardBehindABridge();
     void runsTheCommandUnderUsbEmulation();
+    void refusesConflictingModes_data();
     void refusesConflictingModes();
 };
 
@@ -64,6 +67,55 @@ void TestVqBoardSim::servesAFixedBoardOverUdp()
     QVERIFY2(out.contains("udp > 01 00\nudp < 01 02 0b 0a 00 01 0d 0c\n"), qPrintable(out));
 }
 
+QByteArray frameExchange(QTcpSocket &socket, const QByteArray &request)
+{
+    socket.write(request);
+    QByteArray reply;
+    while (reply.size() < 2 || reply.size() < 2 + quint8(reply.at(1))) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(2000))
+            break;
+        reply += socket.readAll();
+    }
+    return reply;
+}
+
+void TestVqBoardSim::servesABoardBehindABridge()
+{
+    QProcess sim;
+    sim.start(VQBOARDSIM, {"--bridge", "--name", "WASH-3", "--bridge-name", "Gate",
+                           "--password", "pw", "--address", "127.0.0.2", "--triple",
+                           "0a0b,0100,0c0d"});
+    QVERIFY(sim.waitForStarted());
+    QVERIFY(sim.waitForReadyRead(3000));
+
+    QUdpSocket discovery;
+    QVERIFY(discovery.bind(QHostAddress::LocalHost, 10502));
+    discovery.writeDatagram("DSCR", QHostAddress::LocalHost, 10501);
+    QVERIFY(discovery.waitForReadyRead(2000));
+    QByteArray answer(int(discovery.pendingDatagramSize()), '\0');
+    QHostAddress from;
+    quint16 port = 0;
+    discovery.readDatagram(answer.data(), answer.size(), &from, &port);
+    QCOMPARE(answer, QByteArray("DSCRWASH-3\0\0Gate", 16) + QByteArray(8, '\0'));
+    QCOMPARE(from, QHostAddress("127.0.0.2"));
+    QCOMPARE(port, quint16(10501));
+
+    QTcpSocket link;
+    link.connectToHost(from, port);
+    QVERIFY(link.waitForConnected(2000));
+    QCOMPARE(frameExchange(link, QByteArray::fromHex("0200")).toHex(),
+             QByteArray("02060b0a00010d0c"));
+    QCOMPARE(frameExchange(link, QByteArray::fromHex("e0027077")),
+             QByteArray("\xe0\x08" "2.3 sim\0", 10));
+
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(3000));
+    const QString out = QString::fromLatin1(sim.readAllStandardOutput());
+    QVERIFY2(out.contains("tcp > 02 00\ntcp < 02 06 0b 0a 00 01 0d 0c\n"), qPrintable(out));
+    // The password is not printed.
+    QVERIFY2(out.contains("tcp > e0 (login)\n") && !out.contains("70 77"), qPrintable(out));
+}
+
 void TestVqBoardSim::runsTheCommandUnderUsbEmulation()
 {
     QProcess sim;
@@ -75,10 +127,22 @@ void TestVqBoardSim::runsTheCommandUnderUsbEmulation()
     QCOMPARE(sim.exitCode(), 3);
 }
 
+void TestVqBoardSim::refusesConflictingModes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("udp and usb") << QStringList{"--udp", "--usb"};
+    QTest::newRow("udp and bridge") << QStringList{"--udp", "--bridge"};
+    QTest::newRow("no mode") << QStringList{"--quiet"};
+    QTest::newRow("bridge board without password")
+        << QStringList{"--bridge", "--bridge-name", "Gate"};
+    QTest::newRow("bad address") << QStringList{"--bridge", "--address", "here"};
+}
+
 void TestVqBoardSim::refusesConflictingModes()
 {
+    QFETCH(QStringList, arguments);
     QProcess sim;
-    sim.start(VQBOARDSIM, {"--udp", "--usb"});
+    sim.start(VQBOARDSIM, arguments);
     QVERIFY(sim.waitForFinished(3000));
     QCOMPARE(sim.exitCode(), 2);
 }
