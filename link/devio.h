@@ -33,6 +33,9 @@ public:
     static constexpr int maxPayload = 60;
     // Largest payload of one firmware frame.
     static constexpr int maxFirmwareFrame = 240;
+    // Largest block readDynCfg may deliver (the network link's length byte less its two
+    // header bytes); the caller's buffer must hold this many.
+    static constexpr int maxDynBlock = 253;
 
     // Identification triple of the board identified last on this link.
     quint16 ver[3];

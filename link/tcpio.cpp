@@ -390,6 +390,7 @@ bool TcpIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *coun
         return false;
     }
     // At most maxDynBlock bytes: the length byte bounds the block.
+    static_assert(sizeof(TcpBuffer::payload) - 2 == maxDynBlock, "block size");
     const int size = frame.length - 2;
     if (count)
         *count = static_cast<unsigned char>(size);
