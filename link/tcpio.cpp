@@ -391,15 +391,8 @@ bool TcpIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *coun
     }
     // At most maxDynBlock bytes: the length byte bounds the block.
     static_assert(sizeof(TcpBuffer::payload) - 2 == maxDynBlock, "block size");
-    const int size = frame.length - 2;
-    if (count)
-        *count = static_cast<unsigned char>(size);
-    if (flags)
-        *flags = frame.payload[0];
-    if (limit)
-        *limit = frame.payload[1];
-    if (buf && size > 0)
-        std::memcpy(buf, frame.payload + 2, size_t(size));
+    deliverBlock(frame.payload + 2, frame.length - 2, frame.payload[0], frame.payload[1], buf,
+                 count, flags, limit);
     return true;
 }
 

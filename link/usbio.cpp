@@ -533,15 +533,8 @@ bool UsbIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *coun
         qDebug("Error readDynCfg");
         return false;
     }
-    const int size = frame.len - 4;
-    if (count)
-        *count = static_cast<unsigned char>(size);
-    if (flags)
-        *flags = frame.data[2];
-    if (limit)
-        *limit = frame.data[3];
-    if (buf && size > 0)
-        std::memcpy(buf, frame.data + 4, size_t(size));
+    deliverBlock(frame.data + 4, frame.len - 4, frame.data[2], frame.data[3], buf, count, flags,
+                 limit);
     return true;
 }
 
