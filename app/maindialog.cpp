@@ -1,6 +1,7 @@
 #include "maindialog.h"
 #include "ui_maindialog.h"
 
+#include "devesprelay.h"
 #include "devicecfg.h"
 #include "devio.h"
 #include "devvqcontroler1_1.h"
@@ -110,6 +111,7 @@ MainDialog::MainDialog(QWidget *parent)
         list->addWidget(button);
     }
     new DevVqControlerRobo1_0(this);
+    new DevEspRelay(this);
     list->addStretch();
 
     auto *version = new QLabel(this);

@@ -9,6 +9,41 @@
         </message>
     </context>
     <context>
+        <name>DevEspRelay</name>
+        <message>
+            <source>ESP Bridge board</source>
+            <translation>ESP мостова платка</translation>
+        </message>
+        <message>
+            <source>Parameter %1</source>
+            <translation>Параметър %1</translation>
+        </message>
+        <message>
+            <source>Update firmware</source>
+            <translation>Обнови фърмуера</translation>
+        </message>
+        <message>
+            <source>Select firmware</source>
+            <translation>Избор на фърмуер</translation>
+        </message>
+        <message>
+            <source>Firmware (*.efrm)</source>
+            <translation>Фърмуер (*.efrm)</translation>
+        </message>
+        <message>
+            <source>Firmware</source>
+            <translation>Фърмуер</translation>
+        </message>
+        <message>
+            <source>Load failed</source>
+            <translation>Неуспешно зареждане</translation>
+        </message>
+        <message>
+            <source>Invalid file</source>
+            <translation>Невалиден файл</translation>
+        </message>
+    </context>
+    <context>
         <name>DevVqControler1_1</name>
         <message>
             <source>vqControler</source>

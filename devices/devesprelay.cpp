@@ -1,0 +1,155 @@
+#include "devesprelay.h"
+
+#include "devio.h"
+#include "maindialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DevEspRelay::DevEspRelay(QObject *parent)
+    : DeviceCfg(parent)
+{
+    ver[0] = 0xFFFF;
+    ver[1] = deviceClass;
+    ver[2] = 0xFFFF;
+}
+
+bool DevEspRelay::isCompatible(quint16 a, quint16 b, quint16 c)
+{
+    ver[0] = a;
+    ver[2] = c;
+    return b == ver[1];
+}
+
+QString DevEspRelay::name()
+{
+    return tr("ESP Bridge board");
+}
+
+unsigned char *DevEspRelay::textBase()
+{
+    return nullptr;
+}
+
+bool DevEspRelay::readFile(QFile &)
+{
+    return false;
+}
+
+bool DevEspRelay::writeFile(QFile &)
+{
+    return false;
+}
+
+void DevEspRelay::hexDump(QString &)
+{
+}
+
+bool DevEspRelay::devRead(QProgressBar *)
+{
+    // Nothing to read, and nothing failed: the window must not report a device error.
+    return false;
+}
+
+void DevEspRelay::devWrite(QProgressBar *)
+{
+}
+
+void DevEspRelay::devWriteText(QProgressBar *, int)
+{
+}
+
+void DevEspRelay::createInterface(QWidget *parent)
+{
+    container = parent;
+    auto *layout = new QVBoxLayout(parent);
+    auto *version = new QLabel(parent);
+    version->setText(mw && mw->io ? mw->io->versionText : QString());
+    layout->addWidget(version);
+    auto *update = new QPushButton(tr("Update firmware"), parent);
+    connect(update, SIGNAL(clicked(bool)), this, SLOT(firmwareUpdate()));
+    layout->addWidget(update);
+}
+
+QString DevEspRelay::label(unsigned int id)
+{
+    return tr("Parameter %1").arg(id, 0, 16);
+}
+
+QVariant DevEspRelay::parHelper(const QString &, unsigned int)
+{
+    return QVariant();
+}
+
+QString DevEspRelay::help(unsigned int)
+{
+    return QStringLiteral("unused");
+}
+
+void DevEspRelay::saveHelp()
+{
+}
+
+void DevEspRelay::memoryChange(int, int)
+{
+}
+
+void DevEspRelay::clearNvm()
+{
+}
+
+void DevEspRelay::relayTest(quint16)
+{
+}
+
+void DevEspRelay::firmwareUpdate()
+{
+    const QString path = QFileDialog::getOpenFileName(container, tr("Select firmware"),
+                                                      mw->lastDir, tr("Firmware (*.efrm)"));
+    if (path.isEmpty())
+        return;
+    mw->lastDir = QFileInfo(path).absolutePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::critical(container, tr("Firmware"), tr("Load failed"));
+        return;
+    }
+    const QByteArray image = file.readAll();
+    file.close();
+    const int size = image.size();
+    if (size == 0) {
+        QMessageBox::critical(container, tr("Firmware"), tr("Invalid file"));
+        return;
+    }
+
+    QByteArray header(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        header[i] = char(quint32(size) >> (8 * i));
+    header += image.right(headerTail);
+    if (!mw->io->frmData(0, header))
+        return;
+
+    QProgressBar *bar = mw->progrssBar();
+    bar->setRange(0, size);
+    bar->setValue(0);
+    bar->show();
+    int offset = 0;
+    int rest = size;
+    while (rest > 0) {
+        const int n = qMin(rest, DevIo::maxFirmwareFrame);
+        // The parameter counts the bytes still to come, this frame included.
+        if (!mw->io->frmData(static_cast<unsigned short>(rest & 0xFFFF), image.mid(offset, n)))
+            return;
+        rest -= n;
+        offset += n;
+        bar->setValue(offset);
+    }
+    bar->hide();
+    mw->io->reset();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "devicecfg.h"
+
+class QWidget;
+
+// The network bridge board itself: no configuration, only its version text and a
+// firmware update sent in frames through the bridge link.
+class DevEspRelay : public DeviceCfg
+{
+    Q_OBJECT
+
+public:
+    explicit DevEspRelay(QObject *parent);
+
+    bool isCompatible(quint16 a, quint16 b, quint16 c) override;
+    QString name() override;
+    unsigned char *textBase() override;
+    bool readFile(QFile &file) override;
+    bool writeFile(QFile &file) override;
+    void hexDump(QString &text) override;
+    bool devRead(QProgressBar *bar) override;
+    void devWrite(QProgressBar *bar) override;
+    void devWriteText(QProgressBar *bar, int count) override;
+    void createInterface(QWidget *parent) override;
+    QString label(unsigned int id) override;
+    QVariant parHelper(const QString &key, unsigned int id) override;
+    QString help(unsigned int id) override;
+    void saveHelp() override;
+    void memoryChange(int id, int size) override;
+    void clearNvm() override;
+    void relayTest(quint16 mask) override;
+
+    static constexpr quint16 deviceClass = 0xE000;
+    // The first frame carries the file's size and its last bytes, up to this many.
+    static constexpr int headerTail = 32;
+
+    QWidget *container = nullptr;
+
+public slots:
+    void firmwareUpdate();
+};
