@@ -1,0 +1,100 @@
+#include "parm32.h"
+
+#include "masklayout.h"
+#include "ui_parm32.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVariant>
+
+ParM32::ParM32(QWidget *parent, CfgParM<unsigned long, 0x6000000> *par)
+    : Par(parent)
+    , form(new Ui_ParM32)
+    , par(par)
+{
+    form->setupUi(this);
+    const unsigned uid = unsigned(par->uid);
+    const quint32 value = quint32(par->val);
+    const MaskLayout::Hints hints = MaskLayout::read(uid, 32);
+    if (hints.order == MaskLayout::Combo) {
+        MaskLayout::addCombo(this, form->gridLayout, hints, value, 32);
+    } else if (hints.order == MaskLayout::Numbers) {
+        form->gridLayout->addWidget(new QLabel(tr("HEX"), this), 0, 0);
+        form->gridLayout->addWidget(new QLabel(tr("DEC"), this), 0, 1);
+        auto *hex = new QLineEdit(QString::number(value, 16), this);
+        hex->setProperty("base", 16);
+        form->gridLayout->addWidget(hex, 1, 0);
+        connect(hex, SIGNAL(editingFinished()), this, SLOT(hexChanged()));
+        auto *dec = new QLineEdit(QString::number(value, 10), this);
+        dec->setProperty("base", 10);
+        form->gridLayout->addWidget(dec, 1, 1);
+        connect(dec, SIGNAL(editingFinished()), this, SLOT(decChanged()));
+    } else {
+        MaskLayout::addButtons(this, form->gridLayout, hints, hints.order == MaskLayout::Grid,
+                               value, 32);
+    }
+
+    setupTitle(form->label, uid);
+    if (uid & 0x800)
+        hide();
+}
+
+ParM32::~ParM32()
+{
+    delete form;
+}
+
+void ParM32::showInFields(int base)
+{
+    for (QLineEdit *field : findChildren<QLineEdit *>()) {
+        if (field->property("base").toInt() == base)
+            field->setText(QString::number(quint32(par->val), base));
+    }
+}
+
+void ParM32::sync()
+{
+    const quint32 value = quint32(par->val);
+    MaskLayout::syncButtons(this, value);
+    showInFields(10);
+    showInFields(16);
+    MaskLayout::syncCombos(this, value);
+}
+
+void ParM32::itemChecked(bool on)
+{
+    const quint32 m = sender()->property("id").toUInt();
+    const quint32 value = quint32(par->val);
+    *par = on ? (value | m) : (value & ~m);
+    memoryChange(int(par->uid), 0);
+}
+
+void ParM32::comboChanged()
+{
+    auto *combo = qobject_cast<QComboBox *>(sender());
+    if (!combo)
+        return;
+    *par = quint32(combo->currentData().toInt());
+    memoryChange(int(par->uid), 0);
+}
+
+void ParM32::hexChanged()
+{
+    auto *field = qobject_cast<QLineEdit *>(sender());
+    if (!field)
+        return;
+    *par = field->text().toUInt(nullptr, 16);
+    showInFields(10);
+    memoryChange(int(par->uid), 0);
+}
+
+void ParM32::decChanged()
+{
+    auto *field = qobject_cast<QLineEdit *>(sender());
+    if (!field)
+        return;
+    *par = field->text().toUInt(nullptr, 10);
+    showInFields(16);
+    memoryChange(int(par->uid), 0);
+}
