@@ -126,6 +126,11 @@ void SimBoard::applyFaults(Answer &answer, int command, int address)
             ++i;
             continue;
         }
+        if (fault.after > 0) {
+            --fault.after;
+            ++i;
+            continue;
+        }
         switch (fault.kind) {
         case Fault::NoReply:
             answer.replies = false;

@@ -36,6 +36,8 @@ public:
         int command = -1;
         int address = -1; // -1: any address
         int shots = 1;
+        // Matching frames let through untouched before the fault applies.
+        int after = 0;
         int value = 1;
         int delayMs = 0;
     };

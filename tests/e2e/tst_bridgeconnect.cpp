@@ -266,14 +266,23 @@ void TestBridgeConnect::boardAnnouncedAfterTheInterfaceGoesOnTopOfIt()
 
 void TestBridgeConnect::bridgeBoardLogsInAndIsRefused()
 {
-    SimBoard *board = startBridge("127.0.0.2", "WASH-09", "Bridge 9");
+    // A controller connects first, so its model is current and alone decides.
+    QVERIFY(startBridge("127.0.0.2", "WASH-01"));
+    QPushButton *first = waitForButton("WASH-01");
+    QVERIFY(first);
+    first->click();
+    QVERIFY(waitConnected());
+    bridges.front().bridge->dropConnections();
+    QTRY_COMPARE(status(), QString("Disconnected"));
+
+    SimBoard *board = startBridge("127.0.0.3", "WASH-09", "Bridge 9");
     QVERIFY(board);
     QPushButton *controller = waitForButton("WASH-09");
     QPushButton *bridgeButton = waitForButton("Bridge 9");
     QVERIFY(controller && bridgeButton);
     QCOMPARE(listed().mid(0, 2), (QList<QWidget *>{bridgeButton, controller}));
 
-    // No model takes the bridge board's triple: the login succeeds, the board is refused.
+    // The login succeeds, but the current model does not take the bridge board.
     QString title, text;
     answerModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QInputDialog *>(modal);
@@ -288,7 +297,7 @@ void TestBridgeConnect::bridgeBoardLogsInAndIsRefused()
     QCOMPARE(text, QString("Incompatible version: 203 e000 0."));
     QCOMPARE(window->tcp->versionText, QString("2.3 bridge"));
     QCOMPARE(status(), QString("Disconnected"));
-    QVERIFY(window->selectMode);
+    QCOMPARE(DeviceCfg::current->name(), QString("vqControler"));
     QCOMPARE(frames(board, 0xE0).size(), 1);
 
     // The refused connection stays open, so the controller's button does nothing now.
