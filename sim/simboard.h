@@ -36,10 +36,10 @@ public:
         int command = -1;
         int address = -1; // -1: any address
         int shots = 1;
-        // Matching frames let through untouched before the fault applies.
-        int after = 0;
         int value = 1;
         int delayMs = 0;
+        // Matching frames let through untouched before the fault applies.
+        int after = 0;
     };
 
     // One frame the board received.
