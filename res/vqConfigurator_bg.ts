@@ -546,6 +546,28 @@
         </message>
     </context>
     <context>
+        <name>ParM16</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParM32</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>HEX</source>
+            <translation>Шестнадесетично</translation>
+        </message>
+        <message>
+            <source>DEC</source>
+            <translation>Десетично</translation>
+        </message>
+    </context>
+    <context>
         <name>ParSlider2</name>
         <message>
             <source>Form</source>
@@ -558,6 +580,13 @@
         <message>
             <source>+</source>
             <translation>+</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParStr</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
         </message>
     </context>
     <context>
@@ -627,6 +656,41 @@
         <message>
             <source>Form</source>
             <translation>Форма</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParViewText16</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>Size 1/4</source>
+            <translation>Размер 1/4</translation>
+        </message>
+        <message>
+            <source>Size 1/8</source>
+            <translation>Размер 1/8</translation>
+        </message>
+        <message>
+            <source>Size 1/16</source>
+            <translation>Размер 1/16</translation>
+        </message>
+        <message>
+            <source>Align left</source>
+            <translation>Вляво</translation>
+        </message>
+        <message>
+            <source>Align center</source>
+            <translation>В центъра</translation>
+        </message>
+        <message>
+            <source>Align right</source>
+            <translation>Вдясно</translation>
+        </message>
+        <message>
+            <source>Line %1</source>
+            <translation>Ред %1</translation>
         </message>
     </context>
     <context>

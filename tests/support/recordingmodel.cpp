@@ -86,6 +86,12 @@ void RecordingModel::relayTest(quint16 mask)
     calls << QString("relayTest %1").arg(mask);
 }
 
+QVariant RecordingModel::parHelper(const QString &key, unsigned int id)
+{
+    const auto it = hints.constFind(qMakePair(key, id));
+    return it != hints.constEnd() ? *it : DeviceCfg::parHelper(key, id);
+}
+
 void RecordingModel::clearRegistry()
 {
     DeviceCfg::first = nullptr;

@@ -3,8 +3,10 @@
 #include "devicecfg.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 // A test double of a device model: accepts the triples its predicate accepts, labels
@@ -35,6 +37,8 @@ public:
     void memoryChange(int id, int size) override;
     void clearNvm() override;
     void relayTest(quint16 mask) override;
+    // Answers from hints; without an entry, as the base model does.
+    QVariant parHelper(const QString &key, unsigned int id) override;
 
     // Forgets every registered model, so a test starts from an empty registry.
     static void clearRegistry();
@@ -44,4 +48,6 @@ public:
     int asked = 0;
     QList<QPair<int, int>> changes;
     QStringList calls;
+    // Editor layout hints by key and parameter UID.
+    QMap<QPair<QString, unsigned int>, QVariant> hints;
 };
