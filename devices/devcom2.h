@@ -1,0 +1,71 @@
+#pragma once
+
+#include "devicecfg.h"
+
+#include <QHash>
+#include <QMap>
+
+class CfgPar;
+class DevTab;
+class Par;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+// The dynamic device: the board describes its parameters itself, in three groups; the
+// areas, labels and editor hints are derived from the UIDs.
+class DevCom2 : public DeviceCfg
+{
+    Q_OBJECT
+
+public:
+    explicit DevCom2(QObject *parent);
+
+    bool isCompatible(quint16 a, quint16 b, quint16 c) override;
+    QString name() override;
+    unsigned char *textBase() override;
+    bool readFile(QFile &file) override;
+    bool writeFile(QFile &file) override;
+    void hexDump(QString &text) override;
+    bool devRead(QProgressBar *bar) override;
+    void devWrite(QProgressBar *bar) override;
+    void devWriteText(QProgressBar *bar, int count) override;
+    void createInterface(QWidget *parent) override;
+    QString label(unsigned int id) override;
+    QVariant parHelper(const QString &key, unsigned int id) override;
+    QString help(unsigned int id) override;
+    void saveHelp() override;
+    void memoryChange(int id, int size) override;
+    void clearNvm() override;
+    void relayTest(quint16 mask) override;
+
+    // The area of a UID's area key, made on first use.
+    DevTab *devTab(unsigned int uid);
+
+    static constexpr quint16 deviceClass = 0x0200;
+    static constexpr int setupWords = 16;
+    // The dump file's header: "DevCom2" and a NUL.
+    static const char fileHeader[8];
+
+    // Erased until the board's block has been read.
+    quint16 machineSetup[setupWords];
+    QWidget *container = nullptr;
+    QVBoxLayout *tabColumn = nullptr;
+    QScrollArea *areaView = nullptr;
+    QMap<unsigned int, DevTab *> tabs;
+    QPushButton *activeButton = nullptr;
+
+public slots:
+    void changeMachineSetup();
+    void setAreaWidget(QWidget *area, QPushButton *button);
+
+private:
+    // The editor of a parameter's type, null for a type without one.
+    Par *createEditor(CfgPar *par);
+    // Puts every tab button into the column in area-key order, the stretch last.
+    void fillTabColumn();
+    static bool hsetFile(const QFile &file);
+
+    // Editors built by earlier reads; a later read finds its parameters here.
+    QHash<CfgPar *, Par *> editors;
+};
