@@ -270,15 +270,9 @@ Par *DevCom2::createEditor(CfgPar *par)
         return new ParM16(area, static_cast<CfgParM<unsigned short, 0x5000000> *>(par));
     case 0x06:
         return new ParM32(area, static_cast<CfgParM<unsigned long, 0x6000000> *>(par));
-    case 0x07: {
-        auto *editor = new ParStr(area, static_cast<CfgParStr *>(par));
-        // The WiFi password and the server write key are secrets.
-        if (areaKind(uid) == 5 && (item(uid) == 2 || item(uid) == 3)) {
-            if (auto *line = editor->findChild<QLineEdit *>())
-                line->setEchoMode(QLineEdit::Password);
-        }
-        return editor;
-    }
+    case 0x07:
+        // The editor masks the WiFi password and the server write key itself.
+        return new ParStr(area, static_cast<CfgParStr *>(par));
     case 0x08:
         return new ParU16A16(
             area, static_cast<CfgParValArr<unsigned short, 16, 0x8000000> *>(par));
