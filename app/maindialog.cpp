@@ -1,6 +1,7 @@
 #include "maindialog.h"
 #include "ui_maindialog.h"
 
+#include "devcom2.h"
 #include "devesprelay.h"
 #include "devicecfg.h"
 #include "devio.h"
@@ -111,6 +112,7 @@ MainDialog::MainDialog(QWidget *parent)
         list->addWidget(button);
     }
     new DevVqControlerRobo1_0(this);
+    new DevCom2(this);
     new DevEspRelay(this);
     list->addStretch();
 
