@@ -279,7 +279,7 @@ QByteArray SimBoard::dynamicBlock(const QByteArray &in)
         }
     }
     const int start = qMin(streamPos, int(stream.size()));
-    const int end = qMin(start + maxBlock, int(stream.size()));
+    const int end = qMin(start + qBound(0, dynamicBlockSize, 253), int(stream.size()));
     int limit = 0;
     for (int e : qAsConst(ends)) {
         if (e > start && e <= end)

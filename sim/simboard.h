@@ -104,6 +104,8 @@ public:
     QList<QByteArray> groups[3];
     QByteArray dynWritten;
     int dynWrites = 0;
+    // Data bytes per block of the stream; a bridge may send up to 253, USB and UDP 60.
+    int dynamicBlockSize = maxBlock;
 
     // Told of every frame served, inside serve and under the lock.
     std::function<void(const Frame &, const Answer &)> observer;
