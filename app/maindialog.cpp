@@ -13,6 +13,7 @@
 #include "par.h"
 #include "scale.h"
 #include "setupdialog.h"
+#include "sysdialog.h"
 #include "tcpio.h"
 #include "usbio.h"
 #include "version.h"
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -49,6 +51,11 @@ const char authoringFolder[] = "../vqConfigurator/";
 // it elsewhere.
 const char homePageKey[] = "homePage";
 const char homePageDefault[] = "https://www.example.com/vqconfigurator/";
+
+// The access code of the service menu; a setting, so that it can be changed in the field
+// without a new build.
+const char serviceCodeKey[] = "serviceCode";
+const char serviceCodeDefault[] = "861";
 
 } // namespace
 
@@ -94,6 +101,7 @@ MainDialog::MainDialog(QWidget *parent)
     sysTimer = new QTimer(this);
     sysTimer->setInterval(3000);
     sysTimer->setSingleShot(true);
+    connect(sysTimer, SIGNAL(timeout()), this, SLOT(sysMenu()));
     connect(ui->butLoad, SIGNAL(pressed()), sysTimer, SLOT(start()));
     connect(ui->butLoad, SIGNAL(released()), sysTimer, SLOT(stop()));
 
@@ -336,6 +344,30 @@ void MainDialog::hexDump()
     auto *window = new QPlainTextEdit;
     window->setPlainText(text);
     window->show();
+}
+
+QString MainDialog::serviceCode() const
+{
+    // Anything but three digits would let a blank or cancelled prompt in.
+    static const QRegularExpression threeDigits("\\A[0-9]{3}\\z");
+    const QString code = settings.value(serviceCodeKey, serviceCodeDefault).toString();
+    return threeDigits.match(code).hasMatch() ? code : QString(serviceCodeDefault);
+}
+
+void MainDialog::sysMenu()
+{
+    // As for the hex dump: the held button must not click when the user lets go.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ui->butLoad, &release);
+
+    bool ok = false;
+    const QString code =
+        QInputDialog::getText(this, windowTitle(), "pw:", QLineEdit::Password, QString(), &ok);
+    if (!ok || code != serviceCode())
+        return;
+    SysDialog menu(this);
+    menu.exec();
 }
 
 void MainDialog::devDisconnect()

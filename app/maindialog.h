@@ -46,6 +46,7 @@ public slots:
     void save();
     void saveOnDevice();
     void hexDump();
+    void sysMenu();
     void detectedDeviceUsb(QString name, int id);
     void detectedDeviceTcp(QString name, int id);
     void openDevice();
@@ -70,6 +71,7 @@ public:
 
 private:
     QString versionText() const;
+    QString serviceCode() const;
     void clearModelList();
 };
 

@@ -737,6 +737,40 @@
         </message>
     </context>
     <context>
+        <name>FileDialog</name>
+        <message>
+            <source>Open</source>
+            <translation>Зареди</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Съхрани</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Отказ</translation>
+        </message>
+        <message>
+            <source>File exist</source>
+            <translation>Файлът съществува</translation>
+        </message>
+        <message>
+            <source>File exist! Do you want to overwrite it?</source>
+            <translation>Файлът съществува! Искате ли да се презапише?</translation>
+        </message>
+    </context>
+    <context>
+        <name>HelpDialog</name>
+        <message>
+            <source>Description</source>
+            <translation>Описание</translation>
+        </message>
+        <message>
+            <source>Back</source>
+            <translation>Назад</translation>
+        </message>
+    </context>
+    <context>
         <name>MainDialog</name>
         <message>
             <source>vqConfigurator</source>
@@ -1155,6 +1189,21 @@
         </message>
     </context>
     <context>
+        <name>RelayTest</name>
+        <message>
+            <source>Relay Test</source>
+            <translation>Тест релета</translation>
+        </message>
+        <message>
+            <source>Finish</source>
+            <translation>Край</translation>
+        </message>
+        <message>
+            <source>Cycle: %1</source>
+            <translation>Цикъл %1</translation>
+        </message>
+    </context>
+    <context>
         <name>SetupDialog</name>
         <message>
             <source>Configuration</source>
@@ -1166,6 +1215,48 @@
         </message>
         <message>
             <source>Български</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>SysDialog</name>
+        <message>
+            <source>Dialog</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cl nvm</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>sn</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>rel tst</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>fl</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Close</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>SystemFlags</name>
+        <message>
+            <source>Dialog</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>2 bytes address FM memory</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Close</source>
             <translation type="unfinished" />
         </message>
     </context>

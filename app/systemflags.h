@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+class Ui_SystemFlags;
+
+// Shows the model's system flag and writes it back on Close.
+class SystemFlags : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SystemFlags(QWidget *parent);
+    ~SystemFlags() override;
+
+public slots:
+    void setFlags();
+
+private:
+    Ui_SystemFlags *form;
+};
