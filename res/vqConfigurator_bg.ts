@@ -728,6 +728,246 @@
             <source>Parameter %1</source>
             <translation>Параметър %1</translation>
         </message>
+        <message>
+            <source>Coin validator</source>
+            <translation>Монетник</translation>
+        </message>
+        <message>
+            <source>Banknote validator</source>
+            <translation>Банкнотен валидатор</translation>
+        </message>
+        <message>
+            <source>Hoppers</source>
+            <translation>Хопери</translation>
+        </message>
+        <message>
+            <source>Fiscal signals</source>
+            <translation>Фискални сигнали</translation>
+        </message>
+        <message>
+            <source>Buttons</source>
+            <translation>Бутони</translation>
+        </message>
+        <message>
+            <source>Statup view</source>
+            <translation>Начален изглед</translation>
+        </message>
+        <message>
+            <source>Out of order view</source>
+            <translation>Изглед „Не работи“</translation>
+        </message>
+        <message>
+            <source>Limited function view</source>
+            <translation>Изглед „Ограничена работа“</translation>
+        </message>
+        <message>
+            <source>Idle view %1</source>
+            <translation>Изглед в покой %1</translation>
+        </message>
+        <message>
+            <source>Credit view</source>
+            <translation>Изглед на кредита</translation>
+        </message>
+        <message>
+            <source>OUT OF ORDER</source>
+            <translation>НЕ РАБОТИ</translation>
+        </message>
+        <message>
+            <source>LIMITED FUNCTIONALITY</source>
+            <translation>ОГРАНИЧЕНА РАБОТА</translation>
+        </message>
+        <message>
+            <source>READY</source>
+            <translation>ГОТОВ</translation>
+        </message>
+        <message>
+            <source>Load coin nominals from device</source>
+            <translation>Номиналите на монетите от монетника</translation>
+        </message>
+        <message>
+            <source>Load note nominals from device</source>
+            <translation>Номиналите на банкнотите от валидатора</translation>
+        </message>
+        <message>
+            <source>Note code is variable token cost value</source>
+            <translation>Кодът на банкнотата е променлива цена на жетона</translation>
+        </message>
+        <message>
+            <source>Coin code %1</source>
+            <translation>Монета %1</translation>
+        </message>
+        <message>
+            <source>Banknote code / Custom token cost %1</source>
+            <translation>Банкнота / цена на жетона %1</translation>
+        </message>
+        <message>
+            <source>Coin %1 value [cents]</source>
+            <translation>Стойност на монета %1 [стотинки]</translation>
+        </message>
+        <message>
+            <source>Banknote %1 value [cents]</source>
+            <translation>Стойност на банкнота %1 [стотинки]</translation>
+        </message>
+        <message>
+            <source>Out of order view line %1</source>
+            <translation>Ред %1 от изгледа „Не работи“</translation>
+        </message>
+        <message>
+            <source>Limited view line %1</source>
+            <translation>Ред %1 от изгледа „Ограничена работа“</translation>
+        </message>
+        <message>
+            <source>No change line %1</source>
+            <translation>Ред %1 при липса на ресто</translation>
+        </message>
+        <message>
+            <source>Valid change line %1</source>
+            <translation>Ред %1 при наличие на ресто</translation>
+        </message>
+        <message>
+            <source>No banknote line %1</source>
+            <translation>Ред %1 при спрян прием на банкноти</translation>
+        </message>
+        <message>
+            <source>Valid banknote line %1</source>
+            <translation>Ред %1 при приемане на банкноти</translation>
+        </message>
+        <message>
+            <source>No coin line %1</source>
+            <translation>Ред %1 при спрян прием на монети</translation>
+        </message>
+        <message>
+            <source>Valid coin line %1</source>
+            <translation>Ред %1 при приемане на монети</translation>
+        </message>
+        <message>
+            <source>View timeout [sec]</source>
+            <translation>Време на изгледа [s]</translation>
+        </message>
+        <message>
+            <source>Idle view background</source>
+            <translation>Фон на изгледа в покой</translation>
+        </message>
+        <message>
+            <source>Idle view line %1</source>
+            <translation>Ред %1 от изгледа в покой</translation>
+        </message>
+        <message>
+            <source>Minimum float [banknotes]</source>
+            <translation>Минимален запас [банкноти]</translation>
+        </message>
+        <message>
+            <source>Maximum float [banknotes]</source>
+            <translation>Максимален запас [банкноти]</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Настройки</translation>
+        </message>
+        <message>
+            <source>Coin channel inhibit</source>
+            <translation>Забранени канали на монетника</translation>
+        </message>
+        <message>
+            <source>Max selected tokens</source>
+            <translation>Максимален брой избрани жетони</translation>
+        </message>
+        <message>
+            <source>Banknote channel inhibit</source>
+            <translation>Забранени канали на валидатора</translation>
+        </message>
+        <message>
+            <source>Token value [cents]</source>
+            <translation>Стойност на жетона [стотинки]</translation>
+        </message>
+        <message>
+            <source>Change coin value [cents]</source>
+            <translation>Стойност на монетата за ресто [стотинки]</translation>
+        </message>
+        <message>
+            <source>Remaining tokens at low level</source>
+            <translation>Оставащи жетони при ниско ниво</translation>
+        </message>
+        <message>
+            <source>Remaining change at low level</source>
+            <translation>Оставащо ресто при ниско ниво</translation>
+        </message>
+        <message>
+            <source>Button jitter [ms]</source>
+            <translation>Филтър на бутоните [ms]</translation>
+        </message>
+        <message>
+            <source>Button signal invert</source>
+            <translation>Инвертиране на бутоните</translation>
+        </message>
+        <message>
+            <source>Startup background</source>
+            <translation>Фон на началния изглед</translation>
+        </message>
+        <message>
+            <source>Startup progress</source>
+            <translation>Прогрес при стартиране</translation>
+        </message>
+        <message>
+            <source>Startup text</source>
+            <translation>Текст при стартиране</translation>
+        </message>
+        <message>
+            <source>Startup pass</source>
+            <translation>Успешна проверка при стартиране</translation>
+        </message>
+        <message>
+            <source>Startup fail</source>
+            <translation>Неуспешна проверка при стартиране</translation>
+        </message>
+        <message>
+            <source>Out of order view background</source>
+            <translation>Фон на изгледа „Не работи“</translation>
+        </message>
+        <message>
+            <source>Limited view background</source>
+            <translation>Фон на изгледа „Ограничена работа“</translation>
+        </message>
+        <message>
+            <source>Credit view background</source>
+            <translation>Фон на изгледа на кредита</translation>
+        </message>
+        <message>
+            <source>Credit text</source>
+            <translation>Текст на кредита</translation>
+        </message>
+        <message>
+            <source>Token text</source>
+            <translation>Текст на жетоните</translation>
+        </message>
+        <message>
+            <source>Change text</source>
+            <translation>Текст на рестото</translation>
+        </message>
+        <message>
+            <source>Token/Return load balancing [%]</source>
+            <translation>Разпределение жетони/ресто [%]</translation>
+        </message>
+        <message>
+            <source>Maximum banknote value [cents]</source>
+            <translation>Максимална стойност на банкнота [стотинки]</translation>
+        </message>
+        <message>
+            <source>Multiplier to token / Credit per pulse</source>
+            <translation>Множител за жетон / кредит на импулс</translation>
+        </message>
+        <message>
+            <source>Channel for fiscal pulses</source>
+            <translation>Канал за фискалните импулси</translation>
+        </message>
+        <message>
+            <source>Timeout to reset button selection [sec]</source>
+            <translation>Нулиране на избора с бутоните след [s]</translation>
+        </message>
+        <message>
+            <source>Delay to start payout [sec]</source>
+            <translation>Закъснение преди изплащане [s]</translation>
+        </message>
     </context>
     <context>
         <name>DeviceCfg</name>
