@@ -2,6 +2,14 @@
 
 #include "devvqfixed.h"
 
+#include <QList>
+#include <QStringList>
+
+class QGroupBox;
+
+// The totalizer controller for laundries: sixteen programs with a name, price, time,
+// button and relays, a coin validator, fiscal signals, costs by time bought, views and
+// WiFi settings.
 class DevVqControler3_0 : public DevVqFixed
 {
     Q_OBJECT
@@ -12,7 +20,43 @@ public:
     bool isCompatible(quint16 a, quint16 b, quint16 c) override;
     QString name() override;
     QString label(unsigned int id) override;
+    QString help(unsigned int id) override;
+
+    // The host part of the default server URL, unless the settings name another one.
+    static const char remoteServerKey[];
+    static const char remoteServerDefault[];
 
 protected:
     void buildSections(QWidget *parent, QVBoxLayout *top) override;
+
+private:
+    void coinValidator(QWidget *section);
+    void buttonsAndPrograms(QWidget *section);
+    void costs(QWidget *section);
+    void fiscalSignals(QWidget *section);
+    // timeout < 0: a view without a display timeout.
+    void view(QWidget *section, int timeout, int background, int firstLine,
+              unsigned int col0, const QString &firstText);
+    void creditView(QWidget *section);
+    void timerView(QWidget *section);
+    void wifi(QWidget *section);
+
+    // Costs by time bought replace the first fourteen program prices and times.
+    bool hasCosts() const { return ver[0] >= 0x0302; }
+    QString costLabel(const QString &sentence, int step);
+
+    unsigned short *u16(int offset) const;
+    void slider(QWidget *parent, int offset, int min, int max, int def, int flags = 0);
+    void mask(QWidget *parent, int offset, const QList<unsigned short> &bits, int def,
+              const QStringList &names = QStringList());
+    void colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
+                 unsigned int col1);
+    void background(QWidget *parent, int offset, unsigned int col0);
+    void lines(QWidget *parent, int first, const QString &firstLine);
+    void text(QWidget *parent, int offset, const QString &def, bool masked = false);
+    QGroupBox *group(QWidget *section, const QString &title);
+
+    QList<unsigned short> channels;
+    QList<unsigned short> buttonInputs;
+    QList<unsigned short> relays;
 };
