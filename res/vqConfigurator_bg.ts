@@ -706,6 +706,290 @@
             <source>Parameter %1</source>
             <translation>Параметър %1</translation>
         </message>
+        <message>
+            <source>Coin validator</source>
+            <translation>Монетник</translation>
+        </message>
+        <message>
+            <source>Buttons and Programs</source>
+            <translation>Бутони и програми</translation>
+        </message>
+        <message>
+            <source>Costs</source>
+            <translation>Цени</translation>
+        </message>
+        <message>
+            <source>Fiscal signals</source>
+            <translation>Фискални сигнали</translation>
+        </message>
+        <message>
+            <source>Operator view</source>
+            <translation>Изглед на оператора</translation>
+        </message>
+        <message>
+            <source>Out of order view</source>
+            <translation>Изглед „Не работи“</translation>
+        </message>
+        <message>
+            <source>Idle view %1</source>
+            <translation>Изглед в покой %1</translation>
+        </message>
+        <message>
+            <source>Credit view</source>
+            <translation>Изглед на кредита</translation>
+        </message>
+        <message>
+            <source>Timer view</source>
+            <translation>Изглед на таймера</translation>
+        </message>
+        <message>
+            <source>WiFi connection</source>
+            <translation>Връзка с WiFi</translation>
+        </message>
+        <message>
+            <source>Coin code %1</source>
+            <translation>Монета %1</translation>
+        </message>
+        <message>
+            <source>Button code %1</source>
+            <translation>Бутон %1</translation>
+        </message>
+        <message>
+            <source>OPERATOR</source>
+            <translation>ОПЕРАТОР</translation>
+        </message>
+        <message>
+            <source>OUT OF ORDER</source>
+            <translation>НЕ РАБОТИ</translation>
+        </message>
+        <message>
+            <source>INSERT COIN</source>
+            <translation>ПОСТАВЕТЕ МОНЕТА</translation>
+        </message>
+        <message>
+            <source>Washing</source>
+            <translation>Пране</translation>
+        </message>
+        <message>
+            <source>Load coin nominals from device</source>
+            <translation>Зареждане на номиналите на монетите от устройството</translation>
+        </message>
+        <message>
+            <source>Clear credit after wait time</source>
+            <translation>Нулиране на кредита след времето за изчакване</translation>
+        </message>
+        <message>
+            <source>Clear credit after program execute</source>
+            <translation>Нулиране на кредита след изпълнение на програма</translation>
+        </message>
+        <message>
+            <source>Allow coins in idle</source>
+            <translation>Разрешаване на монетите в покой</translation>
+        </message>
+        <message>
+            <source>Allow buttons in idle</source>
+            <translation>Разрешаване на бутоните в покой</translation>
+        </message>
+        <message>
+            <source>Select program without enough credit</source>
+            <translation>Избор на програма без достатъчен кредит</translation>
+        </message>
+        <message>
+            <source>POS activated after program selection</source>
+            <translation>ПОС терминалът се включва след избор на програма</translation>
+        </message>
+        <message>
+            <source>Program counters are ressetable</source>
+            <translation>Броячите на програмите могат да се нулират</translation>
+        </message>
+        <message>
+            <source>Autostart the first program</source>
+            <translation>Автоматично стартиране на първата програма</translation>
+        </message>
+        <message>
+            <source>Alternative currency</source>
+            <translation>Алтернативна валута</translation>
+        </message>
+        <message>
+            <source>under</source>
+            <translation>под</translation>
+        </message>
+        <message>
+            <source>over</source>
+            <translation>над</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Име</translation>
+        </message>
+        <message>
+            <source>Cost for wahing time %1 %2 minutes [cents]</source>
+            <translation>Цена за време на пране %1 %2 минути [стотинки]</translation>
+        </message>
+        <message>
+            <source>Price</source>
+            <translation>Цена</translation>
+        </message>
+        <message>
+            <source>Cost for drying time %1 %2 minutes [cents]</source>
+            <translation>Цена за време на сушене %1 %2 минути [стотинки]</translation>
+        </message>
+        <message>
+            <source>Time [sec]</source>
+            <translation>Време [s]</translation>
+        </message>
+        <message>
+            <source>Relays to turn on</source>
+            <translation>Релета за включване</translation>
+        </message>
+        <message>
+            <source>Button input</source>
+            <translation>Вход на бутона</translation>
+        </message>
+        <message>
+            <source>Coin %1 value [cents]</source>
+            <translation>Стойност на монета %1 [стотинки]</translation>
+        </message>
+        <message>
+            <source>Operator view line %1</source>
+            <translation>Ред %1 от изгледа на оператора</translation>
+        </message>
+        <message>
+            <source>Out of order view line %1</source>
+            <translation>Ред %1 от изгледа „Не работи“</translation>
+        </message>
+        <message>
+            <source>View timeout [sec]</source>
+            <translation>Време за показване на изгледа [s]</translation>
+        </message>
+        <message>
+            <source>Idle view background</source>
+            <translation>Фон на изгледа в покой</translation>
+        </message>
+        <message>
+            <source>Idle view line %1</source>
+            <translation>Ред %1 от изгледа в покой</translation>
+        </message>
+        <message>
+            <source>Timer view line %1</source>
+            <translation>Ред %1 от изгледа на таймера</translation>
+        </message>
+        <message>
+            <source>Value [cents]</source>
+            <translation>Стойност [стотинки]</translation>
+        </message>
+        <message>
+            <source>Channel for fiscal pulses</source>
+            <translation>Канал за фискалните импулси</translation>
+        </message>
+        <message>
+            <source>SSID</source>
+            <translation>SSID</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Парола</translation>
+        </message>
+        <message>
+            <source>Write access key</source>
+            <translation>Ключ за достъп за запис</translation>
+        </message>
+        <message>
+            <source>Server URL</source>
+            <translation>Адрес на сървъра</translation>
+        </message>
+        <message>
+            <source>Message display time [sec]</source>
+            <translation>Време за показване на съобщенията [s]</translation>
+        </message>
+        <message>
+            <source>Credit flags</source>
+            <translation>Настройки на кредита</translation>
+        </message>
+        <message>
+            <source>Timeout for loading the required credit</source>
+            <translation>Време за зареждане на необходимия кредит</translation>
+        </message>
+        <message>
+            <source>Timeout to reset selection [sec]</source>
+            <translation>Време до нулиране на избора [s]</translation>
+        </message>
+        <message>
+            <source>Relay pulse duration [ms]</source>
+            <translation>Продължителност на импулса на релето [ms]</translation>
+        </message>
+        <message>
+            <source>Operator mode button input</source>
+            <translation>Бутон за режим на оператора</translation>
+        </message>
+        <message>
+            <source>Relay signal invert</source>
+            <translation>Инвертиране на релетата</translation>
+        </message>
+        <message>
+            <source>Button signal invert</source>
+            <translation>Инвертиране на бутоните</translation>
+        </message>
+        <message>
+            <source>Button jitter [ms]</source>
+            <translation>Филтър на бутоните [ms]</translation>
+        </message>
+        <message>
+            <source>Coin channel inhibit</source>
+            <translation>Забранени канали на монетника</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Настройки</translation>
+        </message>
+        <message>
+            <source>Operator view background</source>
+            <translation>Фон на изгледа на оператора</translation>
+        </message>
+        <message>
+            <source>Out of order view background</source>
+            <translation>Фон на изгледа „Не работи“</translation>
+        </message>
+        <message>
+            <source>Text color</source>
+            <translation>Цвят на текста</translation>
+        </message>
+        <message>
+            <source>Coins view background</source>
+            <translation>Фон на изгледа на монетите</translation>
+        </message>
+        <message>
+            <source>Required text</source>
+            <translation>Текст на необходимата сума</translation>
+        </message>
+        <message>
+            <source>Available text</source>
+            <translation>Текст на наличната сума</translation>
+        </message>
+        <message>
+            <source>Progress bar</source>
+            <translation>Лента за напредъка</translation>
+        </message>
+        <message>
+            <source>Remaining time</source>
+            <translation>Оставащо време</translation>
+        </message>
+        <message>
+            <source>Timer view background</source>
+            <translation>Фон на изгледа на таймера</translation>
+        </message>
+        <message>
+            <source>Timer</source>
+            <translation>Таймер</translation>
+        </message>
+        <message>
+            <source>Program</source>
+            <translation>Програма</translation>
+        </message>
+        <message>
+            <source>Default price [cents]</source>
+            <translation>Цена по подразбиране [стотинки]</translation>
+        </message>
     </context>
     <context>
         <name>DevVqControlerRobo1_0</name>
