@@ -1,5 +1,23 @@
 #include "devvqcontroler2_0.h"
 
+#include "parbackground.h"
+#include "parbitmask.h"
+#include "parbitmaskbutton.h"
+#include "parcolor2.h"
+#include "parinverter.h"
+#include "parslider2.h"
+#include "parslider2s.h"
+#include "partext.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScroller>
+#include <QVBoxLayout>
+
 namespace {
 
 const DevVqFixed::Layout familyLayout{
@@ -17,6 +35,41 @@ const DevVqFixed::Layout familyLayout{
     "help_bg", // helpFile
     "help_cnt20_bg" // helpSaveFile
 };
+
+constexpr int nvmCoinTime = 232;
+
+// Repeated values that share the help of their first one: first, last, and the size of
+// one record (1: every id of the range folds onto the first).
+struct Records
+{
+    int first;
+    int last;
+    int size;
+};
+
+const Records folded[] = {
+    {6540, 6543, 1}, {6544, 6547, 1},
+    // The per-program arrays; an inverter array holds both inverters of a program.
+    {6548, 6579, 1}, {6580, 6611, 1}, {6612, 6643, 1}, {6644, 6675, 1}, {6676, 6707, 1},
+    {6708, 6739, 1}, {6740, 6771, 1}, {6796, 6827, 1}, {6828, 6859, 1}, {6860, 6891, 1},
+    {6892, 6923, 1}, {6924, 6955, 1}, {6956, 6987, 1}, {6988, 7019, 1}, {7020, 7051, 1},
+    {7052, 7083, 1}, {7084, 7115, 1}, {7116, 7147, 1},
+    {7300, 7331, 1}, {7342, 7469, 8}, {7476, 7603, 8}, {7604, 7611, 1}, {7612, 7635, 6},
+    {7636, 8147, 8},
+};
+
+QLayout *columnOf(QWidget *section)
+{
+    return section->layout();
+}
+
+QList<unsigned short> bitRun(int count)
+{
+    QList<unsigned short> bits;
+    for (int n = 0; n < count; ++n)
+        bits << static_cast<unsigned short>(1 << n);
+    return bits;
+}
 
 } // namespace
 
@@ -40,11 +93,460 @@ QString DevVqControler2_0::name()
     return tr("vqControler ccTalk");
 }
 
+unsigned short *DevVqControler2_0::u16(int offset) const
+{
+    return reinterpret_cast<unsigned short *>(cfgImage + offset);
+}
+
+void DevVqControler2_0::slider(QWidget *parent, int offset, int min, int max, int def)
+{
+    columnOf(parent)->addWidget(new ParSlider2(parent, u16(offset), cfgImage, quint16(min),
+                                               quint16(max), quint16(def), 0));
+}
+
+void DevVqControler2_0::mask(QWidget *parent, int offset, const QList<unsigned short> &bits,
+                             int def, const QStringList &names, int mode)
+{
+    columnOf(parent)->addWidget(
+        new ParBitmask(parent, u16(offset), cfgImage, bits, quint16(def), names, mode));
+}
+
+void DevVqControler2_0::colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
+                                unsigned int col1)
+{
+    columnOf(parent)->addWidget(
+        new ParColor2(parent, u16(offset0), u16(offset1), cfgImage, col0, col1));
+}
+
+QGroupBox *DevVqControler2_0::group(QWidget *section, const QString &title)
+{
+    auto *box = new QGroupBox(title, section);
+    new QVBoxLayout(box);
+    return box;
+}
+
+void DevVqControler2_0::buildLists()
+{
+    const quint16 version = ver[0];
+    const quint16 options = ver[2];
+    // Boards with bit 0x40 in the version word say in the option bits what they carry.
+    const bool equipped = version & 0x40;
+
+    channels = bitRun(16);
+    buttonInputs = {0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000};
+
+    if (options > 0x201) {
+        coinLines = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10};
+        coinLineNames.clear();
+    } else {
+        coinLines = {0x40, 0x02, 0x20, 0x10};
+        coinLineNames = QStringList{"1", "4", "5", "6"};
+    }
+    if (options >= 0x202) {
+        fiscalChannels = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10, 0x80};
+        fiscalNames = QStringList{"1", "2", "3", "4", "5", "6", "R"};
+    } else {
+        fiscalChannels = {0x40, 0x02, 0x20, 0x10, 0x80};
+        fiscalNames = QStringList{"1", "4", "5", "6", "R"};
+    }
+
+    extraRelays.clear();
+    extraRelayNames.clear();
+    if (equipped) {
+        relays = bitRun((options & 0x3000) ? 16 : 8);
+        extraRelays = bitRun((options & 0x3000) == 0x3000 ? 16 : 8);
+        for (int n = 0; n < extraRelays.size(); ++n)
+            extraRelayNames << QString::number(n + 17);
+    } else {
+        relays = bitRun(6);
+    }
+    extraColumns = equipped && (options & 0x2000);
+    inverter1 = equipped && (options & 0x8000);
+    inverter2 = equipped && (options & 0x4000);
+}
+
+void DevVqControler2_0::buildSections(QWidget *parent, QVBoxLayout *top)
+{
+    buildLists();
+
+    auto section = [&](const QString &title) {
+        QWidget *contents = newTab(parent, top, title);
+        new QVBoxLayout(contents);
+        return contents;
+    };
+    ccTalkValidator(section(tr("Coin validator ccTalk")));
+    parallelValidator(section(tr("Coin validator Parallel")));
+    buttonsAndRelays(section(tr("Buttons and Relays")));
+    programs(section(tr("Programs")));
+    fiscalSignals(section(tr("Fiscal signals")));
+    view(section(tr("Operator view")), 7336, qRgb(128, 0, 0), tr("OPERATOR"));
+    view(section(tr("Out of order view")), 7470, qRgb(128, 0, 0), tr("OUT OF ORDER"));
+    for (int k = 0; k < 4; ++k)
+        idleView(section(tr("Idle view %1").arg(k + 1)), k);
+    coinsView(section(tr("Coins view")));
+    activeView(section(tr("Active view")));
+    wifi(section(tr("WiFi connection")));
+}
+
+void DevVqControler2_0::ccTalkValidator(QWidget *section)
+{
+    mask(section, 7334, {0x01}, 0x00FF, {tr("Load coin nominals from device")});
+    mask(section, 7332, channels, 0);
+    for (int i = 0; i < 16; ++i) {
+        QGroupBox *box = group(section, tr("Coin code %1").arg(i + 1));
+        slider(box, 7300 + 2 * i, 1, 10000, 100);
+        columnOf(section)->addWidget(box);
+    }
+}
+
+void DevVqControler2_0::parallelValidator(QWidget *section)
+{
+    for (int i = 0; i < 16; ++i) {
+        QGroupBox *box = group(section, tr("Coin code %1").arg(i + 1));
+        const int record = 7172 + 8 * i;
+        mask(box, record, coinLines, i < coinLines.size() ? coinLines[i] : 0, coinLineNames, 0);
+        slider(box, record + 2, 10, 2000, 40);
+        slider(box, record + 4, 10, 2000, 800);
+        slider(box, record + 6, 1, 10000, 100);
+        columnOf(section)->addWidget(box);
+    }
+}
+
+void DevVqControler2_0::buttonsAndRelays(QWidget *section)
+{
+    slider(section, 7170, 1, 100, 30);
+    mask(section, 7168, buttonInputs, 0x0800);
+    mask(section, 7166, relays, 0);
+    slider(section, 7158, 10, 10000, 500);
+    slider(section, 7154, 0, 3600, 300);
+    slider(section, 6774, 0, 3600, 300);
+    mask(section, 7162, relays, 0x003F);
+    if (inverter1) {
+        mask(section, 6540, relays, 0);
+        slider(section, 6544, 0, 60000, 0);
+    }
+    if (inverter2) {
+        mask(section, 6542, relays, 0);
+        slider(section, 6546, 0, 60000, 0);
+    }
+    mask(section, 7160, buttonInputs, 0x2000);
+    mask(section, 7148, relays, 0);
+    slider(section, 7150, 0, 3600, 300);
+    slider(section, 7152, 0, 60000, 2000);
+}
+
+void DevVqControler2_0::programs(QWidget *section)
+{
+    slider(section, 7164, 1, 16, 1);
+    columnOf(section)->addWidget(
+        new ParSlider2(section, reinterpret_cast<unsigned short *>(nvmImage + nvmCoinTime),
+                       nvmImage, 1, 3600, 150, 0x8000));
+
+    auto *row = new QHBoxLayout;
+    static_cast<QVBoxLayout *>(columnOf(section))->addLayout(row);
+    auto *names = new QVBoxLayout;
+    names->setContentsMargins(2, 3, 2, 18);
+    names->setSpacing(1);
+    row->addLayout(names);
+
+    auto *scroll = new QScrollArea(section);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameStyle(0);
+    QScroller::grabGesture(scroll, QScroller::LeftMouseButtonGesture);
+
+    // The editors made on this widget leave out their titles: the headers stand above.
+    auto *grid = new QWidget(section);
+    grid->setProperty("hideTitle", 1);
+    auto *cells = new QGridLayout(grid);
+    cells->setContentsMargins(2, 2, 2, 2);
+    cells->setHorizontalSpacing(1);
+    cells->setVerticalSpacing(1);
+
+    names->addWidget(new QLabel(tr("Name"), grid));
+    for (int p = 0; p < 16; ++p)
+        programRow(grid, cells, names, p);
+
+    scroll->setWidget(grid);
+    row->addWidget(scroll);
+}
+
+void DevVqControler2_0::programRow(QWidget *grid, QGridLayout *cells, QLayout *names, int p)
+{
+    names->addWidget(new ParText(grid, u16(6860 + 2 * p), cfgImage, QString()));
+
+    int column = 0;
+    // The header goes into row 0 together with program 0's cell.
+    auto cell = [&](QWidget *editor, const QString &header, int span = 1) {
+        if (p == 0 && !header.isEmpty())
+            cells->addWidget(new QLabel(header, grid), 0, column, 1, span, Qt::Alignment());
+        cells->addWidget(editor, p + 1, column++, Qt::Alignment());
+    };
+    auto inverter = [&](int offset, const QString &header) {
+        cell(new ParInverter(grid, cfgImage + offset, cfgImage), header);
+    };
+    auto delay = [&](int offset, const QString &header) {
+        cell(new ParSlider2s(grid, reinterpret_cast<short *>(cfgImage + offset), cfgImage,
+                             -1800, 1800, 0, 0),
+             header);
+    };
+    auto change = [&](int offset, int extraOffset, const QString &header) {
+        cell(new ParBitmaskButton(grid, u16(offset), cfgImage, relays, 0x10000, QStringList(),
+                                  nullptr),
+             header, extraColumns ? 2 : 1);
+        if (extraColumns) {
+            cell(new ParBitmaskButton(grid, u16(extraOffset), cfgImage, extraRelays, 0x10000,
+                                      extraRelayNames, nullptr),
+                 QString());
+        }
+    };
+    const int e = 2 * p;
+
+    cell(new ParSlider2(grid, u16(6892 + e), cfgImage, 0, 3600, 0, 0), tr("Time"));
+    cell(new ParBitmaskButton(grid, u16(7116 + e), cfgImage, buttonInputs,
+                              p < buttonInputs.size() ? buttonInputs[p] : 0, QStringList(),
+                              nullptr),
+         tr("Buttons"));
+    cell(new ParBitmaskButton(grid, u16(7084 + e), cfgImage, relays, p < 6 ? 1u << p : 0u,
+                              QStringList(), u16(7052 + e)),
+         tr("Relays"), extraColumns ? 2 : 1);
+    if (extraColumns) {
+        cell(new ParBitmaskButton(grid, u16(6740 + e), cfgImage, extraRelays, 0,
+                                  extraRelayNames, u16(6708 + e)),
+             QString());
+    }
+    if (inverter1)
+        inverter(6612 + e, tr("Inverter 1"));
+    if (inverter2)
+        inverter(6613 + e, tr("Inverter 2"));
+
+    delay(6924 + e, tr("Delay A"));
+    change(6956 + e, 6644 + e, tr("Change relays A"));
+    if (inverter1)
+        inverter(6548 + e, tr("Inverter 1 A"));
+    if (inverter2)
+        inverter(6549 + e, tr("Inverter 2 A"));
+
+    delay(6988 + e, tr("Delay B"));
+    change(7020 + e, 6676 + e, tr("Change relays B"));
+    if (inverter1)
+        inverter(6580 + e, tr("Inverter 1 B"));
+    if (inverter2)
+        inverter(6581 + e, tr("Inverter 2 B"));
+
+    cell(new ParColor2(grid, u16(6796 + e), u16(6828 + e), cfgImage, qRgb(192, 128, 128),
+                       qRgb(192, 0, 0)),
+         tr("Colors"));
+}
+
+void DevVqControler2_0::fiscalSignals(QWidget *section)
+{
+    mask(section, 6786, fiscalChannels, fiscalChannels.size() == 7 ? 0 : 0x0010, fiscalNames,
+         0);
+    slider(section, 6784, 1, 200, 100);
+}
+
+void DevVqControler2_0::view(QWidget *section, int background, unsigned int col0,
+                             const QString &firstLine)
+{
+    columnOf(section)->addWidget(new ParBackground(
+        section, reinterpret_cast<ViewBgr *>(cfgImage + background), cfgImage,
+        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, col0,
+        qRgb(192, 0, 192)));
+    const int lines = background + 6;
+    for (int j = 0; j < 16; ++j) {
+        columnOf(section)->addWidget(new ParText(
+            section, reinterpret_cast<ViewText *>(cfgImage + lines + 8 * j), cfgImage,
+            j == 0 ? firstLine : QString(), qRgb(255, 255, 255), 20 * j, j == 0 ? 1 : 0,
+            ParText::Align(2)));
+    }
+}
+
+void DevVqControler2_0::idleView(QWidget *section, int k)
+{
+    slider(section, 7604 + 2 * k, 0, 600, 5);
+    columnOf(section)->addWidget(new ParBackground(
+        section, reinterpret_cast<ViewBgr *>(cfgImage + 7612 + 6 * k), cfgImage,
+        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, qRgb(0, 0, 128),
+        qRgb(192, 0, 192)));
+    const int lines = 7636 + 128 * k;
+    for (int j = 0; j < 16; ++j) {
+        columnOf(section)->addWidget(new ParText(
+            section, reinterpret_cast<ViewText *>(cfgImage + lines + 8 * j), cfgImage,
+            j == 0 ? tr("INSERT COIN") : QString(), qRgb(255, 255, 255), 20 * j,
+            j == 0 ? 1 : 0, ParText::Align(2)));
+    }
+}
+
+void DevVqControler2_0::coinsView(QWidget *section)
+{
+    columnOf(section)->addWidget(new ParBackground(
+        section, reinterpret_cast<ViewBgr *>(cfgImage + 8148), cfgImage,
+        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, qRgb(0, 0, 128),
+        qRgb(192, 0, 192)));
+    colours(section, 8154, 8156, qRgb(255, 255, 255), qRgb(0, 255, 0));
+    slider(section, 7156, 10, 60000, 5000);
+    mask(section, 8158, {0x01, 0x02, 0x04, 0x80}, 0x00FF,
+         {tr("Show Credit"), tr("Show Time"), tr("Remember the credit at power failure"),
+          tr("Charge cards on scan")});
+    slider(section, 6782, 0, 10000, 0);
+    slider(section, 6780, 10, 3600, 300);
+    colours(section, 6778, 6776, qRgb(255, 0, 0), qRgb(255, 255, 255));
+    // The popup messages came with version 2.01.
+    if (ver[0] >= 0x201)
+        slider(section, 6772, 1, 600, 5);
+}
+
+void DevVqControler2_0::activeView(QWidget *section)
+{
+    columnOf(section)->addWidget(new ParBackground(
+        section, reinterpret_cast<ViewBgr *>(cfgImage + 8162), cfgImage,
+        ParBackground::Solid | ParBackground::Waves | ParBackground::Timer, ParBackground::Timer,
+        qRgb(0, 0, 128), qRgb(192, 0, 192)));
+    colours(section, 8168, 8170, qRgb(128, 192, 128), qRgb(0, 192, 0));
+    colours(section, 8172, 8174, qRgb(255, 255, 255), qRgb(255, 255, 255));
+    colours(section, 8176, 8178, qRgb(255, 255, 0), qRgb(255, 0, 0));
+    mask(section, 8160, {0x01, 0x02}, 0x00FF, {tr("Show Credit"), tr("Show Time")});
+}
+
+void DevVqControler2_0::wifi(QWidget *section)
+{
+    for (int offset : {6788, 6790, 6792}) {
+        auto *text = new ParText(section, u16(offset), cfgImage, QString());
+        // Masked on screen only; the pool keeps the text as typed.
+        if (offset != 6788) {
+            if (auto *edit = text->findChild<QLineEdit *>("lineEdit"))
+                edit->setEchoMode(QLineEdit::Password);
+        }
+        columnOf(section)->addWidget(text);
+    }
+}
+
 QString DevVqControler2_0::label(unsigned int id)
 {
+    auto in = [id](unsigned int first, unsigned int last) {
+        return id >= first && id <= last;
+    };
+    // Inverter 2's level is the odd byte of each program's pair.
+    const QString inverter = (id % 2) ? QStringLiteral("2") : QStringLiteral("1");
+
+    if (in(6540, 6543))
+        return tr("Relays to switch on together with the Inverter %1").arg((id - 6540) / 2 + 1);
+    if (in(6544, 6547)) {
+        return tr("Delay the relays turn off after the Inverter %1 switch off [ms]")
+            .arg((id - 6544) / 2 + 1);
+    }
+    if (in(6548, 6579))
+        return tr("Inverter %1 (time A)").arg(inverter);
+    if (in(6580, 6611))
+        return tr("Inverter %1 (time B)").arg(inverter);
+    if (in(6612, 6643))
+        return tr("Inverter %1").arg(inverter);
+    if (in(6644, 6675))
+        return tr("Toggle relays (time A) - extra boards");
+    if (in(6676, 6707))
+        return tr("Toggle relays (time B) - extra boards");
+    if (in(6708, 6739))
+        return tr("Relays to keep unchanged - extra boards");
+    if (in(6740, 6771))
+        return tr("Relays to turn on - extra boards");
+    if (in(6796, 6827))
+        return tr("Active view color 3");
+    if (in(6828, 6859))
+        return tr("Active view color 4");
+    if (in(6860, 6891))
+        return tr("Name");
+    if (in(6892, 6923))
+        return tr("Individual time [sec]");
+    if (in(6924, 6955))
+        return tr("After timeout A [sec]");
+    if (in(6956, 6987))
+        return tr("Toggle relays (time A)");
+    if (in(6988, 7019))
+        return tr("After timeout B [sec]");
+    if (in(7020, 7051))
+        return tr("Toggle relays (time B)");
+    if (in(7052, 7083))
+        return tr("Relays to keep unchanged");
+    if (in(7084, 7115))
+        return tr("Relays to turn on");
+    if (in(7116, 7147))
+        return tr("Button input");
+    if (in(7172, 7299)) {
+        switch ((id - 7172) % 8) {
+        case 0: return tr("Coin validator channel");
+        case 2: return tr("Min pulse period [ms]");
+        case 4: return tr("Max pulse period [ms]");
+        case 6: return tr("Coin value [cents]");
+        default: break;
+        }
+        return tr("Parameter %1").arg(id);
+    }
+    if (in(7300, 7331))
+        return tr("Coin %1 value [cents]").arg((id - 7298) / 2);
+    if (in(7342, 7469))
+        return tr("Operator view line %1").arg((id - 7334) / 8);
+    if (in(7476, 7603))
+        return tr("Out of order view line %1").arg((id - 7468) / 8);
+    if (in(7604, 7611))
+        return tr("View timeout [sec]");
+    if (in(7612, 7635))
+        return tr("Idle view background");
+    if (in(7636, 8147))
+        return tr("Idle view line %1").arg((id - 7636) / 8 % 16 + 1);
+
+    switch (id) {
+    case 6772: return tr("Popup messages timout [sec]");
+    case 6774: return tr("Auto pause for long running program [sec]");
+    case 6776: return tr("Reset text");
+    case 6778: return tr("Reset progress");
+    case 6780: return tr("Wait for start credit timeout [s]");
+    case 6782: return tr("Minimum start credit [cents]");
+    case 6784: return tr("Value [cents]");
+    case 6786: return tr("Channel for fiscal pulses");
+    case 6788: return tr("SSID");
+    case 6790: return tr("Password");
+    case 6792: return tr("Write access key");
+    case 7148: return tr("Pipe discharge relay");
+    case 7150: return tr("Discharge timeout after last activity [sec]");
+    case 7152: return tr("Discharge active period [ms]");
+    case 7154: return tr("Credit reset timeout in pause [sec]");
+    case 7156: return tr("Credit change display timeout [ms]");
+    case 7158: return tr("Relay transaction delay [ms]");
+    case 7160: return tr("Operator mode button input");
+    case 7162: return tr("Relay active time mask");
+    case 7164: return tr("Startup program");
+    case 7166: return tr("Relay signal invert");
+    case 7168: return tr("Button signal invert");
+    case 7170: return tr("Button jitter [ms]");
+    case 7332: return tr("Coin channel inhibit");
+    case 7334: return tr("Options");
+    case 7336: return tr("Operator view background");
+    case 7470: return tr("Out of order view background");
+    case 8148: return tr("Coins view background");
+    case 8154: return tr("Coins view text");
+    case 8156: return tr("Coins view new coins");
+    case 8158: return tr("Coins view customization");
+    case 8160: return tr("Active view customization");
+    case 8162: return tr("Active view background");
+    case 8168: return tr("Active view color 1");
+    case 8170: return tr("Active view color 2");
+    case 8172: return tr("Active view timer");
+    case 8174: return tr("Active view mode");
+    case 8176: return tr("Active view transaction progress");
+    case 8178: return tr("Active view pause timeout");
+    case 0x8000 | nvmCoinTime: return tr("Coin default time [sec]");
+    default: break;
+    }
     return tr("Parameter %1").arg(id);
 }
 
-void DevVqControler2_0::buildSections(QWidget *, QVBoxLayout *)
+QString DevVqControler2_0::help(unsigned int id)
 {
+    for (const Records &r : folded) {
+        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
+            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
+            break;
+        }
+    }
+    return DeviceCfg::help(id);
 }
