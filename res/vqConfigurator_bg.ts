@@ -1001,6 +1001,318 @@
             <source>Parameter %1</source>
             <translation>Параметър %1</translation>
         </message>
+        <message>
+            <source>Coin validator</source>
+            <translation>Монетник</translation>
+        </message>
+        <message>
+            <source>Banknote validator</source>
+            <translation>Банкнотен валидатор</translation>
+        </message>
+        <message>
+            <source>Hoppers</source>
+            <translation>Хопери</translation>
+        </message>
+        <message>
+            <source>Programs, Buttons and Relays</source>
+            <translation>Програми, бутони и релета</translation>
+        </message>
+        <message>
+            <source>Timeout delays</source>
+            <translation>Времена за изчакване</translation>
+        </message>
+        <message>
+            <source>Fiscal signals</source>
+            <translation>Фискални сигнали</translation>
+        </message>
+        <message>
+            <source>Statup view</source>
+            <translation>Начален изглед</translation>
+        </message>
+        <message>
+            <source>Out of order view</source>
+            <translation>Изглед „Не работи“</translation>
+        </message>
+        <message>
+            <source>Limited function view</source>
+            <translation>Изглед „Ограничена работа“</translation>
+        </message>
+        <message>
+            <source>Idle view %1</source>
+            <translation>Изглед в покой %1</translation>
+        </message>
+        <message>
+            <source>Credit view</source>
+            <translation>Изглед на кредита</translation>
+        </message>
+        <message>
+            <source>Prepare view</source>
+            <translation>Изглед за подготовка</translation>
+        </message>
+        <message>
+            <source>Wash view</source>
+            <translation>Изглед на прането</translation>
+        </message>
+        <message>
+            <source>Card view</source>
+            <translation>Изглед на картата</translation>
+        </message>
+        <message>
+            <source>OUT OF ORDER</source>
+            <translation>НЕ РАБОТИ</translation>
+        </message>
+        <message>
+            <source>LIMITED FUNCTIONALITY</source>
+            <translation>ОГРАНИЧЕНА РАБОТА</translation>
+        </message>
+        <message>
+            <source>CHOOSE PROGRAM</source>
+            <translation>ИЗБЕРЕТЕ ПРОГРАМА</translation>
+        </message>
+        <message>
+            <source>PREPARE</source>
+            <translation>ПОДГОТОВКА</translation>
+        </message>
+        <message>
+            <source>Washing</source>
+            <translation>Пране</translation>
+        </message>
+        <message>
+            <source>Load coin nominals from device</source>
+            <translation>Номиналите на монетите от монетника</translation>
+        </message>
+        <message>
+            <source>Load note nominals from device</source>
+            <translation>Номиналите на банкнотите от валидатора</translation>
+        </message>
+        <message>
+            <source>Coin code %1</source>
+            <translation>Монета %1</translation>
+        </message>
+        <message>
+            <source>Banknote code %1</source>
+            <translation>Банкнота %1</translation>
+        </message>
+        <message>
+            <source>Program %1</source>
+            <translation>Програма %1</translation>
+        </message>
+        <message>
+            <source>Relays while active</source>
+            <translation>Релета, включени по време на програмата</translation>
+        </message>
+        <message>
+            <source>Duration [sec]</source>
+            <translation>Продължителност [s]</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Име</translation>
+        </message>
+        <message>
+            <source>Cost [cents]</source>
+            <translation>Цена [стотинки]</translation>
+        </message>
+        <message>
+            <source>Relays to pulse</source>
+            <translation>Релета за импулс</translation>
+        </message>
+        <message>
+            <source>Banknote %1 value [cents]</source>
+            <translation>Стойност на банкнота %1 [стотинки]</translation>
+        </message>
+        <message>
+            <source>Coin %1 value [cents]</source>
+            <translation>Стойност на монета %1 [стотинки]</translation>
+        </message>
+        <message>
+            <source>Wash view line %1</source>
+            <translation>Ред %1 от изгледа на прането</translation>
+        </message>
+        <message>
+            <source>Prepare view line %1</source>
+            <translation>Ред %1 от изгледа за подготовка</translation>
+        </message>
+        <message>
+            <source>Out of order view line %1</source>
+            <translation>Ред %1 от изгледа „Не работи“</translation>
+        </message>
+        <message>
+            <source>Limited view line %1</source>
+            <translation>Ред %1 от изгледа „Ограничена работа“</translation>
+        </message>
+        <message>
+            <source>No change line %1</source>
+            <translation>Ред %1 при липса на ресто</translation>
+        </message>
+        <message>
+            <source>Valid change line %1</source>
+            <translation>Ред %1 при наличие на ресто</translation>
+        </message>
+        <message>
+            <source>No banknote line %1</source>
+            <translation>Ред %1 при спрян прием на банкноти</translation>
+        </message>
+        <message>
+            <source>Valid banknote line %1</source>
+            <translation>Ред %1 при приемане на банкноти</translation>
+        </message>
+        <message>
+            <source>No coin line %1</source>
+            <translation>Ред %1 при спрян прием на монети</translation>
+        </message>
+        <message>
+            <source>Valid coin line %1</source>
+            <translation>Ред %1 при приемане на монети</translation>
+        </message>
+        <message>
+            <source>Idle view line %1</source>
+            <translation>Ред %1 от изгледа в покой</translation>
+        </message>
+        <message>
+            <source>Idle view background</source>
+            <translation>Фон на изгледа в покой</translation>
+        </message>
+        <message>
+            <source>View timeout [sec]</source>
+            <translation>Време на изгледа [s]</translation>
+        </message>
+        <message>
+            <source>Value [cents]</source>
+            <translation>Стойност [стотинки]</translation>
+        </message>
+        <message>
+            <source>Channel for fiscal pulses</source>
+            <translation>Канал за фискалните импулси</translation>
+        </message>
+        <message>
+            <source>SSID</source>
+            <translation>SSID</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Парола</translation>
+        </message>
+        <message>
+            <source>Write access key</source>
+            <translation>Ключ за достъп за запис</translation>
+        </message>
+        <message>
+            <source>Server URL</source>
+            <translation>Адрес на сървъра</translation>
+        </message>
+        <message>
+            <source>Timeout for machine in use message [sec]</source>
+            <translation>Съобщение „Машината е заета“ [s]</translation>
+        </message>
+        <message>
+            <source>Prepare to enter timeout [sec]</source>
+            <translation>Време за подготовка за влизане [s]</translation>
+        </message>
+        <message>
+            <source>Timeout to reset button selection [sec]</source>
+            <translation>Нулиране на избора с бутоните след [s]</translation>
+        </message>
+        <message>
+            <source>Relay signal invert</source>
+            <translation>Инвертиране на релетата</translation>
+        </message>
+        <message>
+            <source>Button signal invert</source>
+            <translation>Инвертиране на бутоните</translation>
+        </message>
+        <message>
+            <source>Button jitter [ms]</source>
+            <translation>Филтър на бутоните [ms]</translation>
+        </message>
+        <message>
+            <source>Remaining change at low level</source>
+            <translation>Оставащо ресто при ниско ниво</translation>
+        </message>
+        <message>
+            <source>Change coin value [cents]</source>
+            <translation>Стойност на монетата за ресто [стотинки]</translation>
+        </message>
+        <message>
+            <source>Banknote channel inhibit</source>
+            <translation>Забранени канали на валидатора</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Настройки</translation>
+        </message>
+        <message>
+            <source>Coin channel inhibit</source>
+            <translation>Забранени канали на монетника</translation>
+        </message>
+        <message>
+            <source>Card view hide timeout</source>
+            <translation>Време за скриване на изгледа на картата</translation>
+        </message>
+        <message>
+            <source>Card view text</source>
+            <translation>Текст в изгледа на картата</translation>
+        </message>
+        <message>
+            <source>Card view background</source>
+            <translation>Фон на изгледа на картата</translation>
+        </message>
+        <message>
+            <source>Timer color</source>
+            <translation>Цвят на таймера</translation>
+        </message>
+        <message>
+            <source>Wash view background</source>
+            <translation>Фон на изгледа на прането</translation>
+        </message>
+        <message>
+            <source>Prepare view background</source>
+            <translation>Фон на изгледа за подготовка</translation>
+        </message>
+        <message>
+            <source>Required text</source>
+            <translation>Текст на необходимата сума</translation>
+        </message>
+        <message>
+            <source>Available text</source>
+            <translation>Текст на наличната сума</translation>
+        </message>
+        <message>
+            <source>Text color</source>
+            <translation>Цвят на текста</translation>
+        </message>
+        <message>
+            <source>Credit view background</source>
+            <translation>Фон на изгледа на кредита</translation>
+        </message>
+        <message>
+            <source>Out of order view background</source>
+            <translation>Фон на изгледа „Не работи“</translation>
+        </message>
+        <message>
+            <source>Limited view background</source>
+            <translation>Фон на изгледа „Ограничена работа“</translation>
+        </message>
+        <message>
+            <source>Startup fail</source>
+            <translation>Неуспешна проверка при стартиране</translation>
+        </message>
+        <message>
+            <source>Startup pass</source>
+            <translation>Успешна проверка при стартиране</translation>
+        </message>
+        <message>
+            <source>Startup text</source>
+            <translation>Текст при стартиране</translation>
+        </message>
+        <message>
+            <source>Startup progress</source>
+            <translation>Прогрес при стартиране</translation>
+        </message>
+        <message>
+            <source>Startup background</source>
+            <translation>Фон на началния изглед</translation>
+        </message>
     </context>
     <context>
         <name>DevVqExchange1_0</name>
