@@ -695,6 +695,422 @@
             <source>Parameter %1</source>
             <translation>Параметър %1</translation>
         </message>
+        <message>
+            <source>Coin validator ccTalk</source>
+            <translation>Монетник ccTalk</translation>
+        </message>
+        <message>
+            <source>Coin validator Parallel</source>
+            <translation>Паралелен монетник</translation>
+        </message>
+        <message>
+            <source>Buttons and Relays</source>
+            <translation>Бутони и релета</translation>
+        </message>
+        <message>
+            <source>Programs</source>
+            <translation>Програми</translation>
+        </message>
+        <message>
+            <source>Fiscal signals</source>
+            <translation>Фискални сигнали</translation>
+        </message>
+        <message>
+            <source>Operator view</source>
+            <translation>Изглед на оператора</translation>
+        </message>
+        <message>
+            <source>OPERATOR</source>
+            <translation>ОПЕРАТОР</translation>
+        </message>
+        <message>
+            <source>Out of order view</source>
+            <translation>Изглед „Не работи“</translation>
+        </message>
+        <message>
+            <source>OUT OF ORDER</source>
+            <translation>НЕ РАБОТИ</translation>
+        </message>
+        <message>
+            <source>Idle view %1</source>
+            <translation>Изглед в покой %1</translation>
+        </message>
+        <message>
+            <source>Coins view</source>
+            <translation>Изглед на монетите</translation>
+        </message>
+        <message>
+            <source>Active view</source>
+            <translation>Активен изглед</translation>
+        </message>
+        <message>
+            <source>WiFi connection</source>
+            <translation>WiFi връзка</translation>
+        </message>
+        <message>
+            <source>Load coin nominals from device</source>
+            <translation>Зареждане на номиналите на монетите от монетника</translation>
+        </message>
+        <message>
+            <source>Coin code %1</source>
+            <translation>Монета %1</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Име</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Време</translation>
+        </message>
+        <message>
+            <source>Buttons</source>
+            <translation>Бутони</translation>
+        </message>
+        <message>
+            <source>Relays</source>
+            <translation>Релета</translation>
+        </message>
+        <message>
+            <source>Inverter 1</source>
+            <translation>Инвертор 1</translation>
+        </message>
+        <message>
+            <source>Inverter 2</source>
+            <translation>Инвертор 2</translation>
+        </message>
+        <message>
+            <source>Delay A</source>
+            <translation>Закъснение A</translation>
+        </message>
+        <message>
+            <source>Change relays A</source>
+            <translation>Смяна на релетата A</translation>
+        </message>
+        <message>
+            <source>Inverter 1 A</source>
+            <translation>Инвертор 1 A</translation>
+        </message>
+        <message>
+            <source>Inverter 2 A</source>
+            <translation>Инвертор 2 A</translation>
+        </message>
+        <message>
+            <source>Delay B</source>
+            <translation>Закъснение B</translation>
+        </message>
+        <message>
+            <source>Change relays B</source>
+            <translation>Смяна на релетата B</translation>
+        </message>
+        <message>
+            <source>Inverter 1 B</source>
+            <translation>Инвертор 1 B</translation>
+        </message>
+        <message>
+            <source>Inverter 2 B</source>
+            <translation>Инвертор 2 B</translation>
+        </message>
+        <message>
+            <source>Colors</source>
+            <translation>Цветове</translation>
+        </message>
+        <message>
+            <source>INSERT COIN</source>
+            <translation>ПОСТАВЕТЕ МОНЕТА</translation>
+        </message>
+        <message>
+            <source>Show Credit</source>
+            <translation>Показване на кредита</translation>
+        </message>
+        <message>
+            <source>Show Time</source>
+            <translation>Показване на времето</translation>
+        </message>
+        <message>
+            <source>Remember the credit at power failure</source>
+            <translation>Запомняне на кредита при отпадане на захранването</translation>
+        </message>
+        <message>
+            <source>Charge cards on scan</source>
+            <translation>Зареждане на карти при сканиране</translation>
+        </message>
+        <message>
+            <source>Relays to switch on together with the Inverter %1</source>
+            <translation>Релета, включвани заедно с инвертор %1</translation>
+        </message>
+        <message>
+            <source>Delay the relays turn off after the Inverter %1 switch off [ms]</source>
+            <translation>Изключване на релетата след инвертор %1 [ms]</translation>
+        </message>
+        <message>
+            <source>Inverter %1 (time A)</source>
+            <translation>Инвертор %1 (време A)</translation>
+        </message>
+        <message>
+            <source>Inverter %1 (time B)</source>
+            <translation>Инвертор %1 (време B)</translation>
+        </message>
+        <message>
+            <source>Inverter %1</source>
+            <translation>Инвертор %1</translation>
+        </message>
+        <message>
+            <source>Toggle relays (time A) - extra boards</source>
+            <translation>Превключвани релета (време A) - допълнителни платки</translation>
+        </message>
+        <message>
+            <source>Toggle relays (time B) - extra boards</source>
+            <translation>Превключвани релета (време B) - допълнителни платки</translation>
+        </message>
+        <message>
+            <source>Relays to keep unchanged - extra boards</source>
+            <translation>Релета без промяна - допълнителни платки</translation>
+        </message>
+        <message>
+            <source>Relays to turn on - extra boards</source>
+            <translation>Релета за включване - допълнителни платки</translation>
+        </message>
+        <message>
+            <source>Active view color 3</source>
+            <translation>Цвят 3 на активния изглед</translation>
+        </message>
+        <message>
+            <source>Active view color 4</source>
+            <translation>Цвят 4 на активния изглед</translation>
+        </message>
+        <message>
+            <source>Individual time [sec]</source>
+            <translation>Индивидуално време [s]</translation>
+        </message>
+        <message>
+            <source>After timeout A [sec]</source>
+            <translation>След време A [s]</translation>
+        </message>
+        <message>
+            <source>Toggle relays (time A)</source>
+            <translation>Превключвани релета (време A)</translation>
+        </message>
+        <message>
+            <source>After timeout B [sec]</source>
+            <translation>След време B [s]</translation>
+        </message>
+        <message>
+            <source>Toggle relays (time B)</source>
+            <translation>Превключвани релета (време B)</translation>
+        </message>
+        <message>
+            <source>Relays to keep unchanged</source>
+            <translation>Релета без промяна</translation>
+        </message>
+        <message>
+            <source>Relays to turn on</source>
+            <translation>Релета за включване</translation>
+        </message>
+        <message>
+            <source>Button input</source>
+            <translation>Вход на бутона</translation>
+        </message>
+        <message>
+            <source>Coin validator channel</source>
+            <translation>Канал на монетника</translation>
+        </message>
+        <message>
+            <source>Min pulse period [ms]</source>
+            <translation>Минимален период на импулса [ms]</translation>
+        </message>
+        <message>
+            <source>Max pulse period [ms]</source>
+            <translation>Максимален период на импулса [ms]</translation>
+        </message>
+        <message>
+            <source>Coin value [cents]</source>
+            <translation>Стойност на монетата [стотинки]</translation>
+        </message>
+        <message>
+            <source>Coin %1 value [cents]</source>
+            <translation>Стойност на монета %1 [стотинки]</translation>
+        </message>
+        <message>
+            <source>Operator view line %1</source>
+            <translation>Ред %1 от изгледа на оператора</translation>
+        </message>
+        <message>
+            <source>Out of order view line %1</source>
+            <translation>Ред %1 от изгледа „Не работи“</translation>
+        </message>
+        <message>
+            <source>View timeout [sec]</source>
+            <translation>Време на изгледа [s]</translation>
+        </message>
+        <message>
+            <source>Idle view background</source>
+            <translation>Фон на изгледа в покой</translation>
+        </message>
+        <message>
+            <source>Idle view line %1</source>
+            <translation>Ред %1 от изгледа в покой</translation>
+        </message>
+        <message>
+            <source>Popup messages timout [sec]</source>
+            <translation>Време на изскачащите съобщения [s]</translation>
+        </message>
+        <message>
+            <source>Auto pause for long running program [sec]</source>
+            <translation>Автоматична пауза при дълго работеща програма [s]</translation>
+        </message>
+        <message>
+            <source>Reset text</source>
+            <translation>Текст при нулиране</translation>
+        </message>
+        <message>
+            <source>Reset progress</source>
+            <translation>Прогрес на нулирането</translation>
+        </message>
+        <message>
+            <source>Wait for start credit timeout [s]</source>
+            <translation>Изчакване на началния кредит [s]</translation>
+        </message>
+        <message>
+            <source>Minimum start credit [cents]</source>
+            <translation>Минимален начален кредит [стотинки]</translation>
+        </message>
+        <message>
+            <source>Value [cents]</source>
+            <translation>Стойност [стотинки]</translation>
+        </message>
+        <message>
+            <source>Channel for fiscal pulses</source>
+            <translation>Канал за фискалните импулси</translation>
+        </message>
+        <message>
+            <source>SSID</source>
+            <translation>SSID</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Парола</translation>
+        </message>
+        <message>
+            <source>Write access key</source>
+            <translation>Ключ за достъп за запис</translation>
+        </message>
+        <message>
+            <source>Pipe discharge relay</source>
+            <translation>Реле за източване на тръбите</translation>
+        </message>
+        <message>
+            <source>Discharge timeout after last activity [sec]</source>
+            <translation>Източване след последна употреба [s]</translation>
+        </message>
+        <message>
+            <source>Discharge active period [ms]</source>
+            <translation>Продължителност на източването [ms]</translation>
+        </message>
+        <message>
+            <source>Credit reset timeout in pause [sec]</source>
+            <translation>Нулиране на кредита в пауза [s]</translation>
+        </message>
+        <message>
+            <source>Credit change display timeout [ms]</source>
+            <translation>Показване на промяната в кредита [ms]</translation>
+        </message>
+        <message>
+            <source>Relay transaction delay [ms]</source>
+            <translation>Закъснение при смяна на релетата [ms]</translation>
+        </message>
+        <message>
+            <source>Operator mode button input</source>
+            <translation>Бутон за режим на оператора</translation>
+        </message>
+        <message>
+            <source>Relay active time mask</source>
+            <translation>Релета с активно време</translation>
+        </message>
+        <message>
+            <source>Startup program</source>
+            <translation>Начална програма</translation>
+        </message>
+        <message>
+            <source>Relay signal invert</source>
+            <translation>Инвертиране на релетата</translation>
+        </message>
+        <message>
+            <source>Button signal invert</source>
+            <translation>Инвертиране на бутоните</translation>
+        </message>
+        <message>
+            <source>Button jitter [ms]</source>
+            <translation>Филтър на бутоните [ms]</translation>
+        </message>
+        <message>
+            <source>Coin channel inhibit</source>
+            <translation>Забранени канали на монетника</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Настройки</translation>
+        </message>
+        <message>
+            <source>Operator view background</source>
+            <translation>Фон на изгледа на оператора</translation>
+        </message>
+        <message>
+            <source>Out of order view background</source>
+            <translation>Фон на изгледа „Не работи“</translation>
+        </message>
+        <message>
+            <source>Coins view background</source>
+            <translation>Фон на изгледа на монетите</translation>
+        </message>
+        <message>
+            <source>Coins view text</source>
+            <translation>Текст в изгледа на монетите</translation>
+        </message>
+        <message>
+            <source>Coins view new coins</source>
+            <translation>Нови монети в изгледа на монетите</translation>
+        </message>
+        <message>
+            <source>Coins view customization</source>
+            <translation>Настройки на изгледа на монетите</translation>
+        </message>
+        <message>
+            <source>Active view customization</source>
+            <translation>Настройки на активния изглед</translation>
+        </message>
+        <message>
+            <source>Active view background</source>
+            <translation>Фон на активния изглед</translation>
+        </message>
+        <message>
+            <source>Active view color 1</source>
+            <translation>Цвят 1 на активния изглед</translation>
+        </message>
+        <message>
+            <source>Active view color 2</source>
+            <translation>Цвят 2 на активния изглед</translation>
+        </message>
+        <message>
+            <source>Active view timer</source>
+            <translation>Таймер в активния изглед</translation>
+        </message>
+        <message>
+            <source>Active view mode</source>
+            <translation>Режим в активния изглед</translation>
+        </message>
+        <message>
+            <source>Active view transaction progress</source>
+            <translation>Прогрес на смяната в активния изглед</translation>
+        </message>
+        <message>
+            <source>Active view pause timeout</source>
+            <translation>Пауза в активния изглед</translation>
+        </message>
+        <message>
+            <source>Coin default time [sec]</source>
+            <translation>Време по подразбиране за монета [s]</translation>
+        </message>
     </context>
     <context>
         <name>DevVqControler3_0</name>
