@@ -2358,7 +2358,7 @@
         </message>
         <message>
             <source>No space</source>
-            <translation>Свободно място</translation>
+            <translation>Няма място</translation>
         </message>
         <message>
             <source>Text buffer overflow</source>

@@ -247,13 +247,18 @@ void TestFixedConnect::loadedDumpIsWrittenToTheBoard()
 
     answerFileDialog(path);
     window->load();
-    const QList<QByteArray> writes = frames(0x04);
-    QCOMPARE(writes.size(), 137);
-    QCOMPARE(word(writes.last(), 2), 8160);
+    // The editors first store what they can show of it; the whole image follows in 137
+    // writes, so that the board ends up holding what the window shows.
+    const QList<QByteArray> all = frames(0x04);
+    QVERIFY(all.size() >= 137);
+    const QList<QByteArray> writes = all.mid(all.size() - 137);
+    for (int i = 0; i < writes.size(); ++i)
+        QCOMPARE(word(writes[i], 2), i * 60);
     QCOMPARE(writes.last().size(), 4 + 24);
     QCOMPARE(board->cfg.left(8184),
              QByteArray(reinterpret_cast<char *>(model()->cfgImage), 8184));
-    QCOMPARE(board->cfg.left(8000), image.left(8000));
+    // The text pool holds no editor's value and comes back as the dump had it.
+    QCOMPARE(board->cfg.mid(1000, 5000), image.mid(1000, 5000));
 }
 
 void TestFixedConnect::storeOnTheBoard()

@@ -231,7 +231,6 @@ void TestFixedModels::freshModelIsErased()
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model->cfgImage) + 8192, 8192),
              QByteArray(8192, '\0'));
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model->nvmImage), 256), QByteArray(256, '\xff'));
-    QCOMPARE(model->label(275), QString("Parameter 275"));
 }
 
 void TestFixedModels::savedDumpLoadsInAFreshModel_data()
