@@ -2,9 +2,10 @@
 #include "ui_maindialog.h"
 
 #include "devcom2.h"
+#ifndef VQ_USB_EDITION
 #include "devesprelay.h"
+#endif
 #include "devicecfg.h"
-#include "devio.h"
 #include "devvqcontroler1_1.h"
 #include "devvqcontroler2_0.h"
 #include "devvqcontroler3_0.h"
@@ -14,7 +15,9 @@
 #include "scale.h"
 #include "setupdialog.h"
 #include "sysdialog.h"
+#ifndef VQ_USB_EDITION
 #include "tcpio.h"
+#endif
 #include "usbio.h"
 #include "version.h"
 
@@ -85,7 +88,12 @@ MainDialog::MainDialog(QWidget *parent)
     connect(ui->butSetup, SIGNAL(clicked(bool)), this, SLOT(setup()));
     connect(ui->butLoad, SIGNAL(clicked(bool)), this, SLOT(load()));
     connect(ui->butSave, SIGNAL(clicked(bool)), this, SLOT(save()));
+#ifdef VQ_USB_EDITION
+    ui->butDevSave->setObjectName("butUsbSave");
+    connect(ui->butDevSave, SIGNAL(clicked(bool)), this, SLOT(saveUsb()));
+#else
     connect(ui->butDevSave, SIGNAL(clicked(bool)), this, SLOT(saveOnDevice()));
+#endif
 
     translator = new QTranslator(this);
     QCoreApplication::installTranslator(translator);
@@ -116,12 +124,18 @@ MainDialog::MainDialog(QWidget *parent)
     for (DeviceCfg *model : offline) {
         auto *button = new QPushButton(model->name(), ui->scrollAreaWidgetContents);
         button->setProperty("dev", QVariant::fromValue(static_cast<void *>(model)));
+#ifdef VQ_USB_EDITION
+        connect(button, SIGNAL(clicked(bool)), this, SLOT(selectDevice()));
+#else
         connect(button, SIGNAL(clicked(bool)), this, SLOT(selectControls()));
+#endif
         list->addWidget(button);
     }
     new DevVqControlerRobo1_0(this);
     new DevCom2(this);
+#ifndef VQ_USB_EDITION
     new DevEspRelay(this);
+#endif
     list->addStretch();
 
     auto *version = new QLabel(this);
@@ -130,6 +144,14 @@ MainDialog::MainDialog(QWidget *parent)
     connect(version, SIGNAL(linkActivated(QString)), this, SLOT(openBrowser(QString)));
     list->addWidget(version);
 
+#ifdef VQ_USB_EDITION
+    usbDisconnect();
+
+    usb = new UsbIo(this);
+    connect(usb, SIGNAL(connected()), this, SLOT(usbConnect()));
+    connect(usb, SIGNAL(disconnected()), this, SLOT(usbDisconnect()));
+    QTimer::singleShot(20, usb, SLOT(scan()));
+#else
     devDisconnect();
 
     usb = new UsbIo(this);
@@ -142,6 +164,7 @@ MainDialog::MainDialog(QWidget *parent)
     connect(tcp, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceTcp(QString,int)));
     connect(tcp, SIGNAL(connected()), this, SLOT(devConnect()));
     connect(tcp, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
+#endif
 }
 
 MainDialog::~MainDialog()
@@ -149,8 +172,10 @@ MainDialog::~MainDialog()
     // A link closing its board on the way out must not reach a half-destroyed window.
     if (usb)
         usb->disconnect(this);
+#ifndef VQ_USB_EDITION
     if (tcp)
         tcp->disconnect(this);
+#endif
     delete helpWindow;
     delete ui;
 }
@@ -173,9 +198,20 @@ QString MainDialog::filePath(const QString &name)
     return ":/" + name;
 }
 
+#ifndef VQ_USB_EDITION
 QProgressBar *MainDialog::progrssBar()
 {
     return ui->progressBar;
+}
+#endif
+
+BoardIo *MainDialog::boardIo() const
+{
+#ifdef VQ_USB_EDITION
+    return usb;
+#else
+    return io;
+#endif
 }
 
 void MainDialog::writeFlash()
@@ -217,15 +253,48 @@ void MainDialog::clearModelList()
     delete contents->layout();
 }
 
-void MainDialog::selectControls()
+void MainDialog::selectModel(DeviceCfg *model)
 {
-    auto *model = static_cast<DeviceCfg *>(sender()->property("dev").value<void *>());
     selectMode = false;
     clearModelList();
     DeviceCfg::current = model;
     model->createInterface(ui->scrollAreaWidgetContents);
     ui->butLoad->setEnabled(true);
     ui->butSave->setEnabled(true);
+}
+
+#ifdef VQ_USB_EDITION
+void MainDialog::selectDevice()
+{
+    selectModel(static_cast<DeviceCfg *>(sender()->property("dev").value<void *>()));
+}
+
+void MainDialog::saveUsb()
+{
+    saveOnBoard();
+}
+
+void MainDialog::usbConnect()
+{
+    ui->conStatus->setText(tr("USB:Ok"));
+    ui->butDevSave->show();
+    connectBoard();
+}
+
+void MainDialog::usbDisconnect()
+{
+    ui->conStatus->setText(tr("USB:Missing"));
+    ui->butDevSave->hide();
+}
+#else
+void MainDialog::selectControls()
+{
+    selectModel(static_cast<DeviceCfg *>(sender()->property("dev").value<void *>()));
+}
+
+void MainDialog::saveOnDevice()
+{
+    saveOnBoard();
 }
 
 void MainDialog::detectedDeviceUsb(QString, int id)
@@ -260,6 +329,20 @@ void MainDialog::devConnect()
     DevIo::scanEnabled = false;
     ui->conStatus->setText(tr("Connected"));
     ui->butDevSave->show();
+    connectBoard();
+}
+
+void MainDialog::devDisconnect()
+{
+    io = usb;
+    DevIo::scanEnabled = true;
+    ui->conStatus->setText(tr("Disconnected"));
+    ui->butDevSave->hide();
+}
+#endif
+
+void MainDialog::connectBoard()
+{
     if (selectMode) {
         selectMode = false;
         clearModelList();
@@ -277,9 +360,15 @@ void MainDialog::devConnect()
         ParUpdatesBlocker quiet;
         syncMemToPar();
     } else {
+#ifdef VQ_USB_EDITION
+        QMessageBox::critical(
+            this, QObject::tr("Load"),
+            QObject::tr("USB error! Load is incomplete and current configuration corrupted."));
+#else
         QMessageBox::critical(
             this, QObject::tr("Load"),
             QObject::tr("Device error! Load is incomplete and current configuration corrupted."));
+#endif
     }
 }
 
@@ -323,13 +412,13 @@ void MainDialog::save()
     file.close();
 }
 
-void MainDialog::saveOnDevice()
+void MainDialog::saveOnBoard()
 {
     const auto answer = QMessageBox::question(this, tr("Save"),
                                               tr("Save configuration to device memory?"),
                                               QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes && io)
-        io->saveCfg();
+    if (answer == QMessageBox::Yes && boardIo())
+        boardIo()->saveCfg();
 }
 
 void MainDialog::hexDump()
@@ -368,14 +457,6 @@ void MainDialog::sysMenu()
         return;
     SysDialog menu(this);
     menu.exec();
-}
-
-void MainDialog::devDisconnect()
-{
-    io = usb;
-    DevIo::scanEnabled = true;
-    ui->conStatus->setText(tr("Disconnected"));
-    ui->butDevSave->hide();
 }
 
 void MainDialog::showHelp(QString link)

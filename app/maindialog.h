@@ -1,10 +1,12 @@
 #pragma once
 
+#include "boardio.h"
+
 #include <QDialog>
 #include <QSettings>
 #include <QString>
 
-class DevIo;
+class DeviceCfg;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -28,7 +30,11 @@ public:
     // Turns the sheet's "sp" lengths into pixels scaled by scaleFactor.
     static QString spToPx(QString sheet);
 
+#ifndef VQ_USB_EDITION
     QProgressBar *progrssBar();
+#endif
+    // The link the models use: the current link, or the USB-only edition's one link.
+    BoardIo *boardIo() const;
     void writeFlash();
     void writeFlashText(int count);
     void syncMemToPar();
@@ -36,6 +42,28 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+#ifdef VQ_USB_EDITION
+public slots:
+    void showHelp(QString link);
+    void scrollToTab();
+    void selectDevice();
+    void loadStyle();
+    void setup();
+    void load();
+    void save();
+    void saveUsb();
+    void hexDump();
+    void sysMenu();
+    void usbConnect();
+    void usbDisconnect();
+    void clearHelp();
+    void openBrowser(QString link);
+
+public:
+    QSettings settings;
+    UsbIo *usb = nullptr;
+    QString lastDir;
+#else
 public slots:
     void showHelp(QString link);
     void scrollToTab();
@@ -59,6 +87,7 @@ public:
     QSettings settings;
     DevIo *io = nullptr;
     QString lastDir;
+#endif
     QLabel *helpWindow = nullptr;
     QTimer *dumpTimer = nullptr;
     QTimer *sysTimer = nullptr;
@@ -66,10 +95,15 @@ public:
     Ui_MainDialog *ui = nullptr;
     QString stylePath;
     QTranslator *translator = nullptr;
+#ifndef VQ_USB_EDITION
     UsbIo *usb = nullptr;
     TcpIo *tcp = nullptr;
+#endif
 
 private:
+    void selectModel(DeviceCfg *model);
+    void connectBoard();
+    void saveOnBoard();
     QString versionText() const;
     QString serviceCode() const;
     void clearModelList();

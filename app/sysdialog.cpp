@@ -2,7 +2,7 @@
 #include "ui_sysdialog.h"
 
 #include "devicecfg.h"
-#include "devio.h"
+#include "boardio.h"
 #include "maindialog.h"
 #include "relaytest.h"
 #include "systemflags.h"
@@ -50,7 +50,7 @@ void SysDialog::setSetrial()
         return;
     }
     const QByteArray bytes = serial.toUtf8();
-    if (mw && mw->io && mw->io->writeSerial(bytes.constData())) {
+    if (mw && mw->boardIo() && mw->boardIo()->writeSerial(bytes.constData())) {
         accept();
         return;
     }

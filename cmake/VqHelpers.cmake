@@ -10,7 +10,8 @@ set(VQ_INCLUDE_DIRS
 
 set(VQ_SUBSYSTEMS "" CACHE INTERNAL "")
 
-# vq_library(NAME src...): one static subsystem library of the main program.
+# vq_library(NAME src...): one static subsystem library of the main program. Its sources
+# are kept, so that the USB-only edition can compile them a second time.
 function(vq_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${VQ_INCLUDE_DIRS}
@@ -18,6 +19,25 @@ function(vq_library name)
     target_link_libraries(${name} PUBLIC
         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network PkgConfig::LIBUSB)
     set(VQ_SUBSYSTEMS ${VQ_SUBSYSTEMS} ${name} CACHE INTERNAL "")
+    set(sources ${ARGN})
+    list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_property(GLOBAL PROPERTY VQ_SOURCES_${name} ${sources})
+endfunction()
+
+# vq_edition_library(NAME): the USB-only edition's copy of a subsystem library, compiled
+# from the same sources with VQ_USB_EDITION; the main program's own parts stay out.
+set(VQ_USB_SUBSYSTEMS "" CACHE INTERNAL "")
+set(VQ_MAIN_ONLY_SOURCES "/(devio|tcpio|tcpbuffer|devesprelay|parm32)\\.")
+function(vq_edition_library name)
+    get_property(sources GLOBAL PROPERTY VQ_SOURCES_${name})
+    list(FILTER sources EXCLUDE REGEX "${VQ_MAIN_ONLY_SOURCES}")
+    add_library(${name}_usb STATIC ${sources})
+    target_compile_definitions(${name}_usb PUBLIC VQ_USB_EDITION)
+    target_include_directories(${name}_usb PUBLIC ${VQ_INCLUDE_DIRS}
+        ${CMAKE_CURRENT_BINARY_DIR}/${name}_usb_autogen/include)
+    target_link_libraries(${name}_usb PUBLIC
+        Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network PkgConfig::LIBUSB)
+    set(VQ_USB_SUBSYSTEMS ${VQ_USB_SUBSYSTEMS} ${name}_usb CACHE INTERNAL "")
 endfunction()
 
 # vq_link_subsystems(TARGET): links a program or test with every subsystem library and
@@ -25,5 +45,11 @@ endfunction()
 # rescans them as a group.
 function(vq_link_subsystems target)
     string(REPLACE ";" "," libs "${VQ_SUBSYSTEMS}")
+    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>" vq_resources)
+endfunction()
+
+# vq_link_edition(TARGET): as vq_link_subsystems, with the USB-only edition's libraries.
+function(vq_link_edition target)
+    string(REPLACE ";" "," libs "${VQ_USB_SUBSYSTEMS}")
     target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>" vq_resources)
 endfunction()

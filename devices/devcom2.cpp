@@ -7,13 +7,15 @@
 #include "cfgparstr.h"
 #include "cfgparvalarr.h"
 #include "datastream.h"
-#include "devio.h"
+#include "boardio.h"
 #include "devtab.h"
 #include "maindialog.h"
 #include "parbgr.h"
 #include "parcol.h"
 #include "parm16.h"
+#ifndef VQ_USB_EDITION
 #include "parm32.h"
+#endif
 #include "parstr.h"
 #include "paru16.h"
 #include "paru16a16.h"
@@ -197,7 +199,7 @@ bool DevCom2::devRead(QProgressBar *bar)
 {
     if (bar)
         bar->setMaximum(0);
-    DevIo *io = mw ? mw->io : nullptr;
+    BoardIo *io = mw ? mw->boardIo() : nullptr;
     if (!io)
         return true;
     unsigned char setup[2 * setupWords];
@@ -208,7 +210,7 @@ bool DevCom2::devRead(QProgressBar *bar)
 
     bool err = false;
     DataStream ds;
-    unsigned char block[DevIo::maxDynBlock];
+    unsigned char block[BoardIo::maxDynBlock];
     for (unsigned int start : groupStart) {
         ds.loadBegin();
         ds.streamFlags |= DataStream::dsSerialize;
@@ -262,14 +264,23 @@ bool DevCom2::devRead(QProgressBar *bar)
 Par *DevCom2::createEditor(CfgPar *par)
 {
     const unsigned int uid = par->uid;
+#ifdef VQ_USB_EDITION
+    // This edition has no editor for 32-bit masks, and such a parameter takes no area.
+    if (CfgPar::typeCode(uid) == 0x06) {
+        qDebug("Cannot visualize %lx", static_cast<unsigned long>(uid));
+        return nullptr;
+    }
+#endif
     QWidget *area = devTab(uid)->content;
     switch (CfgPar::typeCode(uid)) {
     case 0x02:
         return new ParU16(area, static_cast<CfgParN<unsigned short, 0x2000000> *>(par));
     case 0x05:
         return new ParM16(area, static_cast<CfgParM<unsigned short, 0x5000000> *>(par));
+#ifndef VQ_USB_EDITION
     case 0x06:
         return new ParM32(area, static_cast<CfgParM<unsigned long, 0x6000000> *>(par));
+#endif
     case 0x07:
         // The editor masks the WiFi password and the server write key itself.
         return new ParStr(area, static_cast<CfgParStr *>(par));
@@ -301,7 +312,7 @@ void DevCom2::devWrite(QProgressBar *bar)
 {
     if (bar)
         bar->setMaximum(0);
-    DevIo *io = mw ? mw->io : nullptr;
+    BoardIo *io = mw ? mw->boardIo() : nullptr;
     DataStream ds;
     ds.storeBegin(groupStart[0]);
     unsigned char chunk[writeChunk];
@@ -464,9 +475,12 @@ QString DevCom2::label(unsigned int id)
     case 1:
     case 2:
     case 3:
+#ifndef VQ_USB_EDITION
         if (p == CfgPar::hsetBit)
             text = QT_TR_NOOP("Protection");
-        else if (k == 1)
+        else
+#endif
+        if (k == 1)
             text = pick(coinValidator, p);
         else if (k == 2)
             text = pick(noteValidator, p);
@@ -529,12 +543,14 @@ QVariant DevCom2::parHelper(const QString &key, unsigned int id)
             }
         }
         break;
+#ifndef VQ_USB_EDITION
     case 0x100800:
     case 0x200800:
     case 0x300800:
         if (key == QLatin1String("MaskOrder"))
             return 3;
         break;
+#endif
     case 0x300003:
         if (key == QLatin1String("MaskOrder"))
             return 1;
@@ -615,7 +631,7 @@ void DevCom2::saveHelp()
 
 void DevCom2::memoryChange(int id, int)
 {
-    DevIo *io = mw ? mw->io : nullptr;
+    BoardIo *io = mw ? mw->boardIo() : nullptr;
     DataStream ds;
     ds.storeBegin(static_cast<quint32>(id));
     unsigned char chunk[writeChunk];
@@ -671,6 +687,6 @@ void DevCom2::changeMachineSetup()
             machineSetup[i] = 0xFFFF;
     }
     packWords(machineSetup, bytes, setupWords);
-    if (mw && mw->io)
-        mw->io->writeMachineSetup(bytes, sizeof bytes);
+    if (mw && mw->boardIo())
+        mw->boardIo()->writeMachineSetup(bytes, sizeof bytes);
 }

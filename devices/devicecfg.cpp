@@ -58,7 +58,9 @@ void DeviceCfg::setFlags(unsigned int)
 
 bool DeviceCfg::isVerCompatible(quint16 a, quint16 b, quint16 c)
 {
+#ifndef VQ_USB_EDITION
     qDebug("Connected to: %x %x %x", a, b, c);
+#endif
     if (current)
         return current->isCompatible(a, b, c);
     for (DeviceCfg *model = first; model; model = model->nextModel) {

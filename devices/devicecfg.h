@@ -5,6 +5,13 @@
 #include <QString>
 #include <QVariant>
 
+// The USB-only edition names the three transfer operations after its only link.
+#ifdef VQ_USB_EDITION
+#define devRead usbRead
+#define devWrite usbWrite
+#define devWriteText usbWriteText
+#endif
+
 class QFile;
 class QLayout;
 class QProgressBar;

@@ -44,12 +44,4 @@ public:
 
     // Discovery and automatic opening run only while no board is connected.
     static bool scanEnabled;
-
-protected:
-    // Hands an accepted dynamic-stream block to readDynCfg's caller; any output may be
-    // null.
-    static void deliverBlock(const unsigned char *data, int size, unsigned char blockFlags,
-                             unsigned char blockLimit, unsigned char *buf,
-                             unsigned char *count, unsigned char *flags,
-                             unsigned char *limit);
 };

@@ -1,6 +1,7 @@
 #include "tcpio.h"
 
 #include "devicecfg.h"
+#include "dynblock.h"
 #include "tcpbuffer.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "usbio.h"
 
 #include "devicecfg.h"
+#include "dynblock.h"
 #include "usbbuffer.h"
 
 #include <QDebug>
@@ -42,12 +43,15 @@ void request(UsbBuffer &frame, unsigned char code)
     frame.len = 2;
 }
 
-const char productName[8] = {'V', 'Q', '0', '1', 'R', '6', '6', '\0'};
-
 } // namespace
 
 UsbIo::UsbIo(QObject *parent)
+#ifdef VQ_USB_EDITION
+    : QObject(parent)
+    , ver{0, 0, 0}
+#else
     : DevIo(parent)
+#endif
 {
     const int r = libusb_init(nullptr);
     usbReady = r >= 0;
@@ -63,16 +67,21 @@ UsbIo::UsbIo(QObject *parent)
     scanTimer = new QTimer(this);
     scanTimer->start(scanPeriod);
     connect(scanTimer, &QTimer::timeout, this, &UsbIo::scan);
+#ifndef VQ_USB_EDITION
+    // The USB-only edition's window schedules the first scan itself.
     QTimer::singleShot(firstScanDelay, this, &UsbIo::scan);
+#endif
 }
 
 UsbIo::~UsbIo()
 {
     udpPeer.clear();
     closeUsb();
+#ifndef VQ_USB_EDITION
     for (libusb_device *dev : qAsConst(devices))
         libusb_unref_device(dev);
     devices.clear();
+#endif
     if (usbReady)
         libusb_exit(nullptr);
 }
@@ -83,6 +92,7 @@ void UsbIo::toastMsg(const QString &format, int n)
     qDebug("%s", qPrintable(QString::asprintf(text.constData(), n)));
 }
 
+#ifndef VQ_USB_EDITION
 void UsbIo::scan()
 {
     if (DevIo::scanEnabled) {
@@ -229,6 +239,8 @@ bool UsbIo::open(int id)
     return false;
 }
 
+#endif
+
 void UsbIo::pendingUdpData()
 {
     if (openId != -1 || !udpPeer.isNull())
@@ -244,7 +256,11 @@ void UsbIo::pendingUdpData()
             continue;
         udpPeer = from;
         // Several answers in one batch open the last sender once.
+#ifdef VQ_USB_EDITION
+        if (!udpOpenPending) {
+#else
         if (DevIo::scanEnabled && !udpOpenPending) {
+#endif
             udpOpenPending = true;
             QTimer::singleShot(udpOpenDelay, this, &UsbIo::udpOpen);
         }

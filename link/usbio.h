@@ -1,6 +1,10 @@
 #pragma once
 
+#ifdef VQ_USB_EDITION
+#include <QObject>
+#else
 #include "devio.h"
+#endif
 
 #include <QHash>
 #include <QHostAddress>
@@ -13,10 +17,21 @@ struct UsbBuffer;
 class QTimer;
 class QUdpSocket;
 
+#ifdef VQ_USB_EDITION
+#define VQ_USBIO_OVERRIDE
+#else
+#define VQ_USBIO_OVERRIDE override
+#endif
+
 // The link to a board on USB (bulk endpoints) or on the local network (the same frames
 // as UDP datagrams). Discovery runs on its own timer; a USB board is announced through
-// newDevice, a board that answers the UDP probe is opened by the link itself.
+// newDevice, a board that answers the UDP probe is opened by the link itself. The
+// USB-only edition's link stands alone: each scan opens the first acceptable USB board.
+#ifdef VQ_USB_EDITION
+class UsbIo : public QObject
+#else
 class UsbIo : public DevIo
+#endif
 {
     Q_OBJECT
 
@@ -24,22 +39,27 @@ public:
     explicit UsbIo(QObject *parent);
     ~UsbIo() override;
 
-    bool readCfg(unsigned char *buf, int addr, int count) override;
-    bool writeCfg(unsigned char *buf, int addr, int count) override;
-    bool saveCfg() override;
-    bool readNvMem(unsigned char *buf, int addr, int count) override;
-    bool writeNvMem(unsigned char *buf, int addr, int count) override;
-    bool writeSerial(const char *sn) override;
-    bool readMachineSetup(unsigned char *buf, int count) override;
-    bool writeMachineSetup(unsigned char *buf, int count) override;
+    bool readCfg(unsigned char *buf, int addr, int count) VQ_USBIO_OVERRIDE;
+    bool writeCfg(unsigned char *buf, int addr, int count) VQ_USBIO_OVERRIDE;
+    bool saveCfg() VQ_USBIO_OVERRIDE;
+    bool readNvMem(unsigned char *buf, int addr, int count) VQ_USBIO_OVERRIDE;
+    bool writeNvMem(unsigned char *buf, int addr, int count) VQ_USBIO_OVERRIDE;
+    bool writeSerial(const char *sn) VQ_USBIO_OVERRIDE;
+    bool readMachineSetup(unsigned char *buf, int count) VQ_USBIO_OVERRIDE;
+    bool writeMachineSetup(unsigned char *buf, int count) VQ_USBIO_OVERRIDE;
     bool readDynCfg(unsigned char *buf, unsigned int req, unsigned char *count,
-                    unsigned char *flags, unsigned char *limit) override;
+                    unsigned char *flags, unsigned char *limit) VQ_USBIO_OVERRIDE;
     bool writeDynCfg(unsigned char *buf, unsigned char count, unsigned char seq,
-                     unsigned char complete) override;
+                     unsigned char complete) VQ_USBIO_OVERRIDE;
+#ifdef VQ_USB_EDITION
+    // Probes and opens an enumerated board in one step; only scan calls it.
+    bool open(int id, libusb_device *dev);
+#else
     bool open(int id) override;
 
     // The probe: the product string of an acceptable board, else an empty string.
     QString checkDev(int id, libusb_device *dev);
+#endif
     // Identification exchange; true when the board's triple was taken into ver.
     bool versions();
     // Forgets the UDP peer and closes the USB board, if one is open.
@@ -62,11 +82,23 @@ public:
     static constexpr int firstScanDelay = 20;
     static constexpr int udpOpenDelay = 10;
     static constexpr int udpReplyWait = 499;
+    // The product string of an acceptable board, compared with its NUL.
+    static constexpr char productName[8] = {'V', 'Q', '0', '1', 'R', '6', '6', '\0'};
 
+#ifdef VQ_USB_EDITION
+    static constexpr int maxPayload = 60;
+    static constexpr int maxDynBlock = 60;
+
+    // Identification triple of the board identified last.
+    quint16 ver[3];
+    // Ids of boards that failed to open; not tried again until a board is opened.
+    QSet<int> refused;
+#else
     // Every USB board announced so far, by id, each holding one libusb reference.
     QHash<int, libusb_device *> devices;
     // Ids announced or refused; not probed again until a board is opened.
     QSet<int> announced;
+#endif
     int openId;
     libusb_device_handle *handle;
     QUdpSocket *udp;
@@ -80,7 +112,9 @@ public slots:
     void udpOpen();
 
 signals:
+#ifndef VQ_USB_EDITION
     void newDevice(QString name, int id);
+#endif
     void connected();
     void disconnected();
 

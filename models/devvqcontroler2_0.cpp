@@ -232,7 +232,11 @@ void DevVqControler2_0::buttonsAndRelays(QWidget *section)
     mask(section, 7160, buttonInputs, 0x2000);
     mask(section, 7148, relays, 0);
     slider(section, 7150, 0, 3600, 300);
+#ifdef VQ_USB_EDITION
+    slider(section, 7152, 0, 10000, 2000);
+#else
     slider(section, 7152, 0, 60000, 2000);
+#endif
 }
 
 void DevVqControler2_0::programs(QWidget *section)

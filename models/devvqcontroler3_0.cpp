@@ -14,7 +14,11 @@
 namespace {
 
 const DevVqFixed::Layout familyLayout{
+#ifdef VQ_USB_EDITION
+    {0x0303, 0x0100, 0x0201}, // triple: the older firmware generation
+#else
     {0x0304, 0x0100, 0x0201}, // triple
+#endif
     DevVqFixed::Layout::Marker::FlagWord, // marker
     0x1FF4, // markerOffset
     0x1FF8, // checksumOffset
@@ -67,7 +71,11 @@ DevVqControler3_0::DevVqControler3_0(QObject *parent)
 bool DevVqControler3_0::isCompatible(quint16 a, quint16 b, quint16 c)
 {
     ver[0] = a;
+#ifdef VQ_USB_EDITION
+    return (a & ~0x0003) == 0x0300 && b == ver[1] && c >= 201 && c <= 0x0202;
+#else
     return a >= 0x0300 && a <= 0x0304 && b == ver[1] && c >= 201 && c <= 0x0202;
+#endif
 }
 
 QString DevVqControler3_0::name()
@@ -241,6 +249,18 @@ void DevVqControler3_0::creditView(QWidget *section)
     QStringList names{tr("Clear credit after wait time"), tr("Clear credit after program execute"),
                       tr("Allow coins in idle"), tr("Allow buttons in idle"),
                       tr("Select program without enough credit")};
+#ifdef VQ_USB_EDITION
+    // The older generation's run of options grows with the version; no currency option.
+    if (v >= 0x0301) {
+        bits << 0x0020 << 0x0040;
+        names << tr("POS activated after program selection")
+              << tr("Program counters are ressetable");
+    }
+    if (v >= 0x0303) {
+        bits << 0x0080;
+        names << tr("Autostart the first program");
+    }
+#else
     if (v == 0x0301 || v == 0x0302) {
         bits << 0x0020 << 0x0040;
         names << tr("POS activated after program selection")
@@ -254,6 +274,7 @@ void DevVqControler3_0::creditView(QWidget *section)
         bits << 0x0100;
         names << tr("Alternative currency");
     }
+#endif
     mask(section, 7162, bits, 0, names);
 }
 

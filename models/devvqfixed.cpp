@@ -1,6 +1,6 @@
 #include "devvqfixed.h"
 
-#include "devio.h"
+#include "boardio.h"
 #include "maindialog.h"
 #include "par.h"
 #include "textslot.h"
@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int frame = DevIo::maxPayload;
+constexpr int frame = BoardIo::maxPayload;
 constexpr quint16 markerBits = 0x7FFF;
 
 // The link in use, asked again for every transfer: a board may leave in the middle.
-DevIo *link()
+BoardIo *link()
 {
-    return mw ? mw->io : nullptr;
+    return mw ? mw->boardIo() : nullptr;
 }
 
 } // namespace
@@ -153,12 +153,12 @@ bool DevVqFixed::devRead(QProgressBar *bar)
     bar->setMaximum(imageSize);
     for (int off = 0; off < imageSize; off += frame) {
         bar->setValue(off);
-        DevIo *io = link();
+        BoardIo *io = link();
         failed |= !(io && io->readCfg(cfgImage + off, off, std::min(frame, imageSize - off)));
         QCoreApplication::processEvents();
     }
     for (int off = 0; off < nvmReadSize; off += frame) {
-        DevIo *io = link();
+        BoardIo *io = link();
         failed |= !(io && io->readNvMem(nvmImage + off, off, std::min(frame, nvmReadSize - off)));
         QCoreApplication::processEvents();
     }
@@ -170,7 +170,7 @@ void DevVqFixed::devWrite(QProgressBar *bar)
     bar->setMaximum(imageSize);
     for (int off = 0; off < imageSize; off += frame) {
         bar->setValue(off);
-        if (DevIo *io = link())
+        if (BoardIo *io = link())
             io->writeCfg(cfgImage + off, off, std::min(frame, imageWriteSize - off));
         QCoreApplication::processEvents();
     }
@@ -181,7 +181,7 @@ void DevVqFixed::devWriteText(QProgressBar *bar, int count)
     const int start = layout.poolReversed ? 0 : layout.poolStart;
     for (int off = 0; off < count; off += frame) {
         bar->setValue(off);
-        if (DevIo *io = link())
+        if (BoardIo *io = link())
             io->writeCfg(cfgImage + start + off, start + off, std::min(frame, count - off));
         QCoreApplication::processEvents();
     }
@@ -189,7 +189,7 @@ void DevVqFixed::devWriteText(QProgressBar *bar, int count)
 
 void DevVqFixed::memoryChange(int id, int size)
 {
-    DevIo *io = link();
+    BoardIo *io = link();
     if (!io)
         return;
     if (id & 0x8000) {

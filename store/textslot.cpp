@@ -1,7 +1,7 @@
 #include "textslot.h"
 
 #include "devicecfg.h"
-#include "devio.h"
+#include "boardio.h"
 #include "maindialog.h"
 #include "par.h"
 
@@ -140,7 +140,7 @@ void TextSlot::setText(QLineEdit *edit)
         return;
     mw->writeFlashText(capacity - left);
     for (int offset : changed) {
-        if (mw->io)
-            mw->io->writeCfg(image + offset, offset, 2);
+        if (BoardIo *io = mw->boardIo())
+            io->writeCfg(image + offset, offset, 2);
     }
 }

@@ -1,0 +1,131 @@
+// Discovery and opening of the USB-only edition's link: no announcements, each scan
+// opens the first acceptable board itself.
+#ifdef VQ_USB_EDITION
+
+#include "usbio.h"
+
+#include "devicecfg.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QPair>
+#include <QUdpSocket>
+
+#include <libusb.h>
+
+#include <cstring>
+
+void UsbIo::scan()
+{
+    if (openId == -1 && udpPeer.isNull()) {
+        static const char probe[2] = {0, 0};
+        udp->writeDatagram(probe, sizeof probe, QHostAddress::Broadcast, boardPort);
+    }
+    if (!usbReady)
+        return;
+
+    libusb_device **list = nullptr;
+    const ssize_t n = libusb_get_device_list(nullptr, &list);
+    if (n < 0) {
+        toastMsg("Error libusb_get_device_list %d", int(n));
+        return;
+    }
+    QList<QPair<int, libusb_device *>> candidates;
+    for (ssize_t i = 0; i < n; ++i) {
+        libusb_device *dev = list[i];
+        libusb_device_descriptor desc;
+        if (libusb_get_device_descriptor(dev, &desc) != 0) {
+            qDebug("Error libusb_get_device_descriptor");
+            continue;
+        }
+        if (desc.idVendor != vendorId || desc.idProduct != productId)
+            continue;
+        const int id = libusb_get_bus_number(dev) << 16 | libusb_get_device_address(dev);
+        if (id == openId) {
+            // The open board is still there.
+            libusb_free_device_list(list, 1);
+            return;
+        }
+        if (!refused.contains(id))
+            candidates.append({id, dev});
+    }
+    // The open board was not listed: it has left.
+    if (handle) {
+        udpPeer.clear();
+        closeUsb();
+    }
+    for (const auto &candidate : qAsConst(candidates)) {
+        if (open(candidate.first, candidate.second))
+            break;
+        refused.insert(candidate.first);
+    }
+    libusb_free_device_list(list, 1);
+}
+
+bool UsbIo::open(int id, libusb_device *dev)
+{
+    if (handle) {
+        qDebug("already open");
+        return false;
+    }
+    const int e = libusb_open(dev, &handle);
+    if (e != 0) {
+        handle = nullptr;
+        refused.insert(id);
+        QMessageBox::information(
+            nullptr, tr("USB error"),
+            tr("Failed to connect. Error: %1\nMaybe USB driver is not installed!").arg(e));
+        return false;
+    }
+    const int r = libusb_set_configuration(handle, configuration);
+    if (r != 0 && r != LIBUSB_ERROR_BUSY) {
+        libusb_close(handle);
+        handle = nullptr;
+        toastMsg("Error libusb_set_configuration %d", r);
+        return false;
+    }
+    if (libusb_claim_interface(handle, interfaceNumber) != 0) {
+        libusb_close(handle);
+        handle = nullptr;
+        qDebug("Error libusb_claim_interface");
+        return false;
+    }
+    const auto release = [this] {
+        libusb_release_interface(handle, interfaceNumber);
+        libusb_close(handle);
+        handle = nullptr;
+    };
+    libusb_device_descriptor desc;
+    unsigned char text[256] = {};
+    if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.iProduct == 0
+        || libusb_get_string_descriptor_ascii(handle, desc.iProduct, text, sizeof text) < 0) {
+        release();
+        qDebug("Error libusb_get_string_descriptor_ascii");
+        return false;
+    }
+    if (std::memcmp(text, productName, sizeof productName) != 0) {
+        refused.insert(id);
+        release();
+        QMessageBox::information(
+            nullptr, tr("USB error"),
+            tr("Incompatible device: %1.")
+                .arg(QString::fromLatin1(reinterpret_cast<const char *>(text))));
+        return false;
+    }
+    versions();
+    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+        openId = id;
+        refused.clear();
+        emit connected();
+        return true;
+    }
+    refused.insert(id);
+    release();
+    QMessageBox::information(nullptr, tr("USB error"),
+                             tr("Incompatible version: %1 %2 %3.")
+                                 .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
+                                      QString::number(ver[2], 16)));
+    return false;
+}
+
+#endif
