@@ -1,14 +1,11 @@
 #include "devvqcontroler1_1.h"
 
 #include "parbackground.h"
-#include "parbitmask.h"
-#include "parcolor2.h"
-#include "parslider2.h"
 #include "parslider2s.h"
 #include "partext.h"
 
 #include <QGroupBox>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace {
 
@@ -30,23 +27,10 @@ const DevVqFixed::Layout familyLayout{
 
 constexpr int nvmCoinTime = 232;
 
-// Start and field count of the repeated records: id -> first record's field.
-struct Records
-{
-    int first;
-    int last;
-    int size;
-};
-
-const Records folded[] = {
+const DevVqFixed::Records folded[] = {
     {6, 165, 10},   {176, 271, 6},  {284, 411, 8},   {418, 545, 8},
     {552, 679, 8},  {706, 833, 8},  {8048, 8175, 8},
 };
-
-QLayout *columnOf(QWidget *section)
-{
-    return section->layout();
-}
 
 } // namespace
 
@@ -66,56 +50,17 @@ QString DevVqControler1_1::name()
     return tr("vqControler");
 }
 
-unsigned short *DevVqControler1_1::u16(int offset) const
+void DevVqControler1_1::buildSections()
 {
-    return reinterpret_cast<unsigned short *>(cfgImage + offset);
-}
-
-void DevVqControler1_1::slider(QWidget *parent, int offset, int min, int max, int def)
-{
-    columnOf(parent)->addWidget(new ParSlider2(parent, u16(offset), cfgImage, quint16(min),
-                                               quint16(max), quint16(def), 0));
-}
-
-void DevVqControler1_1::mask(QWidget *parent, int offset, const QList<unsigned short> &bits,
-                             int def, const QStringList &names)
-{
-    columnOf(parent)->addWidget(
-        new ParBitmask(parent, u16(offset), cfgImage, bits, quint16(def), names, -1));
-}
-
-void DevVqControler1_1::colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
-                                unsigned int col1)
-{
-    columnOf(parent)->addWidget(
-        new ParColor2(parent, u16(offset0), u16(offset1), cfgImage, col0, col1));
-}
-
-QGroupBox *DevVqControler1_1::group(QWidget *section, const QString &title)
-{
-    auto *box = new QGroupBox(title, section);
-    new QVBoxLayout(box);
-    return box;
-}
-
-void DevVqControler1_1::buildSections(QWidget *parent, QVBoxLayout *top)
-{
+    usualBitLists();
     coinLines = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10};
-    buttonInputs = {0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000};
-    relays = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20};
-
-    auto section = [&](const QString &title) {
-        QWidget *contents = newTab(parent, top, title);
-        new QVBoxLayout(contents);
-        return contents;
-    };
-    coinValidator(section(tr("Coin validator")));
-    buttonsAndRelays(section(tr("Buttons and Relays")));
-    view(section(tr("Operator view")), 278, qRgb(128, 0, 0), tr("OPERATOR"));
-    view(section(tr("Out of order view")), 412, qRgb(128, 0, 0), tr("OUT OF ORDER"));
-    view(section(tr("Idle view")), 546, qRgb(0, 0, 128), tr("INSERT COIN"));
-    coinsView(section(tr("Coins view")));
-    activeView(section(tr("Active view")));
+    coinValidator(newSection(tr("Coin validator")));
+    buttonsAndRelays(newSection(tr("Buttons and Relays")));
+    view(newSection(tr("Operator view")), 278, qRgb(128, 0, 0), tr("OPERATOR"));
+    view(newSection(tr("Out of order view")), 412, qRgb(128, 0, 0), tr("OUT OF ORDER"));
+    view(newSection(tr("Idle view")), 546, qRgb(0, 0, 128), tr("INSERT COIN"));
+    coinsView(newSection(tr("Coins view")));
+    activeView(newSection(tr("Active view")));
 }
 
 void DevVqControler1_1::coinValidator(QWidget *section)
@@ -173,28 +118,16 @@ void DevVqControler1_1::buttonsAndRelays(QWidget *section)
     slider(section, 8042, 0, 10000, 2000);
 }
 
-void DevVqControler1_1::view(QWidget *section, int background, unsigned int col0,
+void DevVqControler1_1::view(QWidget *section, int bgr, unsigned int col0,
                              const QString &firstLine)
 {
-    columnOf(section)->addWidget(new ParBackground(
-        section, reinterpret_cast<ViewBgr *>(cfgImage + background), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, col0,
-        qRgb(192, 0, 192)));
-    const int lines = background + 6;
-    for (int j = 0; j < 16; ++j) {
-        columnOf(section)->addWidget(new ParText(
-            section, reinterpret_cast<ViewText *>(cfgImage + lines + 8 * j), cfgImage,
-            j == 0 ? firstLine : QString(), qRgb(255, 255, 255), 20 * j, j == 0 ? 1 : 0,
-            ParText::Align(2)));
-    }
+    background(section, bgr, col0);
+    lines(section, bgr + 6, firstLine);
 }
 
 void DevVqControler1_1::coinsView(QWidget *section)
 {
-    columnOf(section)->addWidget(new ParBackground(
-        section, reinterpret_cast<ViewBgr *>(cfgImage + 680), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, qRgb(0, 0, 128),
-        qRgb(192, 0, 192)));
+    background(section, 680, qRgb(0, 0, 128));
     colours(section, 686, 688, qRgb(255, 255, 255), qRgb(0, 255, 0));
     slider(section, 274, 10, 60000, 5000);
     mask(section, 8176, {0x01, 0x02, 0x04}, 0x00FF,
@@ -221,15 +154,13 @@ void DevVqControler1_1::activeView(QWidget *section)
         QGroupBox *box = group(section, tr("Active view mode %1").arg(m + 1));
         const int mode = 706 + 8 * m;
         mask(box, mode, relays, m >= 1 && m <= relays.size() ? relays[m - 1] : 0);
-        columnOf(box)->addWidget(new ParText(box, u16(mode + 2), cfgImage, QString()));
+        text(box, mode + 2, QString());
         colours(box, mode + 4, mode + 6, qRgb(192, 128, 128), qRgb(192, 0, 0));
         // A mode's own time lives in the coin record of the same number.
         slider(box, 14 + 10 * m, 0, 3600, 0);
         columnOf(section)->addWidget(box);
     }
-    columnOf(section)->addWidget(
-        new ParSlider2(section, reinterpret_cast<unsigned short *>(nvmImage + nvmCoinTime),
-                       nvmImage, 1, 3600, 150, 0x8000));
+    slider(section, nvmCoinTime, 1, 3600, 150, 0x8000);
 }
 
 QString DevVqControler1_1::label(unsigned int id)
@@ -320,12 +251,5 @@ QString DevVqControler1_1::label(unsigned int id)
 
 QString DevVqControler1_1::help(unsigned int id)
 {
-    // Every record shares the help texts of the first one.
-    for (const Records &r : folded) {
-        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
-            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
-            break;
-        }
-    }
-    return DeviceCfg::help(id);
+    return foldedHelp(id, folded);
 }

@@ -4,8 +4,6 @@
 
 #include <QList>
 
-class QGroupBox;
-
 // The first-generation car-wash controller.
 class DevVqControler1_1 : public DevVqFixed
 {
@@ -20,24 +18,14 @@ public:
     QString help(unsigned int id) override;
 
 protected:
-    void buildSections(QWidget *parent, QVBoxLayout *top) override;
+    void buildSections() override;
 
 private:
     void coinValidator(QWidget *section);
     void buttonsAndRelays(QWidget *section);
-    void view(QWidget *section, int background, unsigned int col0, const QString &firstLine);
+    void view(QWidget *section, int bgr, unsigned int col0, const QString &firstLine);
     void coinsView(QWidget *section);
     void activeView(QWidget *section);
 
-    unsigned short *u16(int offset) const;
-    void slider(QWidget *parent, int offset, int min, int max, int def);
-    void mask(QWidget *parent, int offset, const QList<unsigned short> &bits, int def,
-              const QStringList &names = QStringList());
-    void colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
-                 unsigned int col1);
-    QGroupBox *group(QWidget *section, const QString &title);
-
     QList<unsigned short> coinLines;
-    QList<unsigned short> buttonInputs;
-    QList<unsigned short> relays;
 };

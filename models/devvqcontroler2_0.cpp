@@ -1,7 +1,6 @@
 #include "devvqcontroler2_0.h"
 
 #include "parbackground.h"
-#include "parbitmask.h"
 #include "parbitmaskbutton.h"
 #include "parcolor2.h"
 #include "parinverter.h"
@@ -13,7 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -38,16 +36,7 @@ const DevVqFixed::Layout familyLayout{
 
 constexpr int nvmCoinTime = 232;
 
-// Repeated values that share the help of their first one: first, last, and the size of
-// one record (1: every id of the range folds onto the first).
-struct Records
-{
-    int first;
-    int last;
-    int size;
-};
-
-const Records folded[] = {
+const DevVqFixed::Records folded[] = {
     {6540, 6543, 1}, {6544, 6547, 1},
     // The per-program arrays; an inverter array holds both inverters of a program.
     {6548, 6579, 1}, {6580, 6611, 1}, {6612, 6643, 1}, {6644, 6675, 1}, {6676, 6707, 1},
@@ -57,19 +46,6 @@ const Records folded[] = {
     {7300, 7331, 1}, {7342, 7469, 8}, {7476, 7603, 8}, {7604, 7611, 1}, {7612, 7635, 6},
     {7636, 8147, 8},
 };
-
-QLayout *columnOf(QWidget *section)
-{
-    return section->layout();
-}
-
-QList<unsigned short> bitRun(int count)
-{
-    QList<unsigned short> bits;
-    for (int n = 0; n < count; ++n)
-        bits << static_cast<unsigned short>(1 << n);
-    return bits;
-}
 
 } // namespace
 
@@ -93,38 +69,6 @@ QString DevVqControler2_0::name()
     return tr("vqControler ccTalk");
 }
 
-unsigned short *DevVqControler2_0::u16(int offset) const
-{
-    return reinterpret_cast<unsigned short *>(cfgImage + offset);
-}
-
-void DevVqControler2_0::slider(QWidget *parent, int offset, int min, int max, int def)
-{
-    columnOf(parent)->addWidget(new ParSlider2(parent, u16(offset), cfgImage, quint16(min),
-                                               quint16(max), quint16(def), 0));
-}
-
-void DevVqControler2_0::mask(QWidget *parent, int offset, const QList<unsigned short> &bits,
-                             int def, const QStringList &names, int mode)
-{
-    columnOf(parent)->addWidget(
-        new ParBitmask(parent, u16(offset), cfgImage, bits, quint16(def), names, mode));
-}
-
-void DevVqControler2_0::colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
-                                unsigned int col1)
-{
-    columnOf(parent)->addWidget(
-        new ParColor2(parent, u16(offset0), u16(offset1), cfgImage, col0, col1));
-}
-
-QGroupBox *DevVqControler2_0::group(QWidget *section, const QString &title)
-{
-    auto *box = new QGroupBox(title, section);
-    new QVBoxLayout(box);
-    return box;
-}
-
 void DevVqControler2_0::buildLists()
 {
     const quint16 version = ver[0];
@@ -132,8 +76,7 @@ void DevVqControler2_0::buildLists()
     // Boards with bit 0x40 in the version word say in the option bits what they carry.
     const bool equipped = version & 0x40;
 
-    channels = bitRun(16);
-    buttonInputs = {0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000};
+    usualBitLists();
 
     if (options > 0x201) {
         coinLines = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10};
@@ -165,27 +108,22 @@ void DevVqControler2_0::buildLists()
     inverter2 = equipped && (options & 0x4000);
 }
 
-void DevVqControler2_0::buildSections(QWidget *parent, QVBoxLayout *top)
+void DevVqControler2_0::buildSections()
 {
     buildLists();
 
-    auto section = [&](const QString &title) {
-        QWidget *contents = newTab(parent, top, title);
-        new QVBoxLayout(contents);
-        return contents;
-    };
-    ccTalkValidator(section(tr("Coin validator ccTalk")));
-    parallelValidator(section(tr("Coin validator Parallel")));
-    buttonsAndRelays(section(tr("Buttons and Relays")));
-    programs(section(tr("Programs")));
-    fiscalSignals(section(tr("Fiscal signals")));
-    view(section(tr("Operator view")), 7336, qRgb(128, 0, 0), tr("OPERATOR"));
-    view(section(tr("Out of order view")), 7470, qRgb(128, 0, 0), tr("OUT OF ORDER"));
+    ccTalkValidator(newSection(tr("Coin validator ccTalk")));
+    parallelValidator(newSection(tr("Coin validator Parallel")));
+    buttonsAndRelays(newSection(tr("Buttons and Relays")));
+    programs(newSection(tr("Programs")));
+    fiscalSignals(newSection(tr("Fiscal signals")));
+    view(newSection(tr("Operator view")), 7336, qRgb(128, 0, 0), tr("OPERATOR"));
+    view(newSection(tr("Out of order view")), 7470, qRgb(128, 0, 0), tr("OUT OF ORDER"));
     for (int k = 0; k < 4; ++k)
-        idleView(section(tr("Idle view %1").arg(k + 1)), k);
-    coinsView(section(tr("Coins view")));
-    activeView(section(tr("Active view")));
-    wifi(section(tr("WiFi connection")));
+        idleView(newSection(tr("Idle view %1").arg(k + 1)), k);
+    coinsView(newSection(tr("Coins view")));
+    activeView(newSection(tr("Active view")));
+    wifi(newSection(tr("WiFi connection")));
 }
 
 void DevVqControler2_0::ccTalkValidator(QWidget *section)
@@ -242,9 +180,7 @@ void DevVqControler2_0::buttonsAndRelays(QWidget *section)
 void DevVqControler2_0::programs(QWidget *section)
 {
     slider(section, 7164, 1, 16, 1);
-    columnOf(section)->addWidget(
-        new ParSlider2(section, reinterpret_cast<unsigned short *>(nvmImage + nvmCoinTime),
-                       nvmImage, 1, 3600, 150, 0x8000));
+    slider(section, nvmCoinTime, 1, 3600, 150, 0x8000);
 
     auto *row = new QHBoxLayout;
     static_cast<QVBoxLayout *>(columnOf(section))->addLayout(row);
@@ -349,44 +285,23 @@ void DevVqControler2_0::fiscalSignals(QWidget *section)
     slider(section, 6784, 1, 200, 100);
 }
 
-void DevVqControler2_0::view(QWidget *section, int background, unsigned int col0,
+void DevVqControler2_0::view(QWidget *section, int bgr, unsigned int col0,
                              const QString &firstLine)
 {
-    columnOf(section)->addWidget(new ParBackground(
-        section, reinterpret_cast<ViewBgr *>(cfgImage + background), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, col0,
-        qRgb(192, 0, 192)));
-    const int lines = background + 6;
-    for (int j = 0; j < 16; ++j) {
-        columnOf(section)->addWidget(new ParText(
-            section, reinterpret_cast<ViewText *>(cfgImage + lines + 8 * j), cfgImage,
-            j == 0 ? firstLine : QString(), qRgb(255, 255, 255), 20 * j, j == 0 ? 1 : 0,
-            ParText::Align(2)));
-    }
+    background(section, bgr, col0);
+    lines(section, bgr + 6, firstLine);
 }
 
 void DevVqControler2_0::idleView(QWidget *section, int k)
 {
     slider(section, 7604 + 2 * k, 0, 600, 5);
-    columnOf(section)->addWidget(new ParBackground(
-        section, reinterpret_cast<ViewBgr *>(cfgImage + 7612 + 6 * k), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, qRgb(0, 0, 128),
-        qRgb(192, 0, 192)));
-    const int lines = 7636 + 128 * k;
-    for (int j = 0; j < 16; ++j) {
-        columnOf(section)->addWidget(new ParText(
-            section, reinterpret_cast<ViewText *>(cfgImage + lines + 8 * j), cfgImage,
-            j == 0 ? tr("INSERT COIN") : QString(), qRgb(255, 255, 255), 20 * j,
-            j == 0 ? 1 : 0, ParText::Align(2)));
-    }
+    background(section, 7612 + 6 * k, qRgb(0, 0, 128));
+    lines(section, 7636 + 128 * k, tr("INSERT COIN"));
 }
 
 void DevVqControler2_0::coinsView(QWidget *section)
 {
-    columnOf(section)->addWidget(new ParBackground(
-        section, reinterpret_cast<ViewBgr *>(cfgImage + 8148), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, qRgb(0, 0, 128),
-        qRgb(192, 0, 192)));
+    background(section, 8148, qRgb(0, 0, 128));
     colours(section, 8154, 8156, qRgb(255, 255, 255), qRgb(0, 255, 0));
     slider(section, 7156, 10, 60000, 5000);
     mask(section, 8158, {0x01, 0x02, 0x04, 0x80}, 0x00FF,
@@ -414,15 +329,9 @@ void DevVqControler2_0::activeView(QWidget *section)
 
 void DevVqControler2_0::wifi(QWidget *section)
 {
-    for (int offset : {6788, 6790, 6792}) {
-        auto *text = new ParText(section, u16(offset), cfgImage, QString());
-        // Masked on screen only; the pool keeps the text as typed.
-        if (offset != 6788) {
-            if (auto *edit = text->findChild<QLineEdit *>("lineEdit"))
-                edit->setEchoMode(QLineEdit::Password);
-        }
-        columnOf(section)->addWidget(text);
-    }
+    text(section, 6788, QString());
+    text(section, 6790, QString(), true);
+    text(section, 6792, QString(), true);
 }
 
 QString DevVqControler2_0::label(unsigned int id)
@@ -546,11 +455,5 @@ QString DevVqControler2_0::label(unsigned int id)
 
 QString DevVqControler2_0::help(unsigned int id)
 {
-    for (const Records &r : folded) {
-        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
-            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
-            break;
-        }
-    }
-    return DeviceCfg::help(id);
+    return foldedHelp(id, folded);
 }

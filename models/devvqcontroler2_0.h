@@ -6,7 +6,6 @@
 #include <QStringList>
 
 class QGridLayout;
-class QGroupBox;
 
 // The controller with a ccTalk and a parallel coin validator, sixteen programs, fiscal
 // pulses and, depending on the board's equipment, more relays and two inverters.
@@ -23,7 +22,7 @@ public:
     QString help(unsigned int id) override;
 
 protected:
-    void buildSections(QWidget *parent, QVBoxLayout *top) override;
+    void buildSections() override;
 
 private:
     void buildLists();
@@ -33,30 +32,19 @@ private:
     void programs(QWidget *section);
     void programRow(QWidget *grid, QGridLayout *cells, QLayout *names, int p);
     void fiscalSignals(QWidget *section);
-    void view(QWidget *section, int background, unsigned int col0, const QString &firstLine);
+    void view(QWidget *section, int bgr, unsigned int col0, const QString &firstLine);
     void idleView(QWidget *section, int k);
     void coinsView(QWidget *section);
     void activeView(QWidget *section);
     void wifi(QWidget *section);
-
-    unsigned short *u16(int offset) const;
-    void slider(QWidget *parent, int offset, int min, int max, int def);
-    void mask(QWidget *parent, int offset, const QList<unsigned short> &bits, int def,
-              const QStringList &names = QStringList(), int mode = -1);
-    void colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
-                 unsigned int col1);
-    QGroupBox *group(QWidget *section, const QString &title);
 
     // What the triple selects, read once while the interface is built.
     bool inverter1 = false;
     bool inverter2 = false;
     bool extraColumns = false;
 
-    QList<unsigned short> channels;
     QList<unsigned short> coinLines;
     QStringList coinLineNames;
-    QList<unsigned short> buttonInputs;
-    QList<unsigned short> relays;
     QList<unsigned short> extraRelays;
     QStringList extraRelayNames;
     QList<unsigned short> fiscalChannels;

@@ -1,15 +1,9 @@
 #include "devvqcontroler3_0.h"
 
 #include "maindialog.h"
-#include "parbackground.h"
-#include "parbitmask.h"
-#include "parcolor2.h"
-#include "parslider2.h"
-#include "partext.h"
 
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace {
 
@@ -38,25 +32,11 @@ constexpr int programs = 16;
 constexpr int costSteps = 14;
 constexpr int idleViews = 4;
 
-// Start, end and record size of the repeated records: id -> first record's field. The
-// arrays of one word per record have size 1: each of their ids folds onto the first.
-struct Records
-{
-    int first;
-    int last;
-    int size;
-};
-
-const Records folded[] = {
+const DevVqFixed::Records folded[] = {
     {7000, 7031, 1}, {7032, 7063, 1}, {7064, 7095, 1}, {7096, 7127, 1},
     {7128, 7159, 1}, {7178, 7209, 1}, {7220, 7347, 8}, {7354, 7481, 8},
     {7482, 7489, 1}, {7490, 7513, 6}, {7514, 8025, 8}, {8048, 8175, 8},
 };
-
-QLayout *columnOf(QWidget *section)
-{
-    return section->layout();
-}
 
 } // namespace
 
@@ -83,99 +63,25 @@ QString DevVqControler3_0::name()
     return tr("vqControler Totalizer");
 }
 
-unsigned short *DevVqControler3_0::u16(int offset) const
+void DevVqControler3_0::buildSections()
 {
-    return reinterpret_cast<unsigned short *>(cfgImage + offset);
-}
+    usualBitLists();
 
-void DevVqControler3_0::slider(QWidget *parent, int offset, int min, int max, int def,
-                               int flags)
-{
-    // The non-volatile value lives in its own image.
-    unsigned char *base = flags & 0x8000 ? nvmImage : cfgImage;
-    columnOf(parent)->addWidget(
-        new ParSlider2(parent, reinterpret_cast<unsigned short *>(base + offset), base,
-                       quint16(min), quint16(max), quint16(def), flags));
-}
-
-void DevVqControler3_0::mask(QWidget *parent, int offset, const QList<unsigned short> &bits,
-                             int def, const QStringList &names)
-{
-    columnOf(parent)->addWidget(
-        new ParBitmask(parent, u16(offset), cfgImage, bits, quint16(def), names, -1));
-}
-
-void DevVqControler3_0::colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
-                                unsigned int col1)
-{
-    columnOf(parent)->addWidget(new ParColor2(parent, u16(offset0),
-                                              offset1 < 0 ? nullptr : u16(offset1), cfgImage,
-                                              col0, col1));
-}
-
-void DevVqControler3_0::background(QWidget *parent, int offset, unsigned int col0)
-{
-    columnOf(parent)->addWidget(new ParBackground(
-        parent, reinterpret_cast<ViewBgr *>(cfgImage + offset), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, col0,
-        qRgb(192, 0, 192)));
-}
-
-void DevVqControler3_0::lines(QWidget *parent, int first, const QString &firstLine)
-{
-    for (int j = 0; j < 16; ++j) {
-        columnOf(parent)->addWidget(new ParText(
-            parent, reinterpret_cast<ViewText *>(cfgImage + first + 8 * j), cfgImage,
-            j == 0 ? firstLine : QString(), qRgb(255, 255, 255), 20 * j, j == 0 ? 1 : 0,
-            ParText::Center));
-    }
-}
-
-void DevVqControler3_0::text(QWidget *parent, int offset, const QString &def, bool masked)
-{
-    auto *editor = new ParText(parent, u16(offset), cfgImage, def);
-    if (masked) {
-        if (auto *edit = editor->findChild<QLineEdit *>(QStringLiteral("lineEdit")))
-            edit->setEchoMode(QLineEdit::Password);
-    }
-    columnOf(parent)->addWidget(editor);
-}
-
-QGroupBox *DevVqControler3_0::group(QWidget *section, const QString &title)
-{
-    auto *box = new QGroupBox(title, section);
-    new QVBoxLayout(box);
-    return box;
-}
-
-void DevVqControler3_0::buildSections(QWidget *parent, QVBoxLayout *top)
-{
-    channels.clear();
-    for (int i = 0; i < 16; ++i)
-        channels << quint16(1u << i);
-    buttonInputs = {0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000};
-    relays = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20};
-
-    auto section = [&](const QString &title) {
-        QWidget *contents = newTab(parent, top, title);
-        new QVBoxLayout(contents);
-        return contents;
-    };
-    coinValidator(section(tr("Coin validator")));
-    buttonsAndPrograms(section(tr("Buttons and Programs")));
+    coinValidator(newSection(tr("Coin validator")));
+    buttonsAndPrograms(newSection(tr("Buttons and Programs")));
     if (hasCosts())
-        costs(section(tr("Costs")));
-    fiscalSignals(section(tr("Fiscal signals")));
-    view(section(tr("Operator view")), -1, 7214, 7220, qRgb(128, 0, 0), tr("OPERATOR"));
-    view(section(tr("Out of order view")), -1, 7348, 7354, qRgb(128, 0, 0),
+        costs(newSection(tr("Costs")));
+    fiscalSignals(newSection(tr("Fiscal signals")));
+    view(newSection(tr("Operator view")), -1, 7214, 7220, qRgb(128, 0, 0), tr("OPERATOR"));
+    view(newSection(tr("Out of order view")), -1, 7348, 7354, qRgb(128, 0, 0),
          tr("OUT OF ORDER"));
     for (int v = 0; v < idleViews; ++v) {
-        view(section(tr("Idle view %1").arg(v + 1)), 7482 + 2 * v, 7490 + 6 * v,
+        view(newSection(tr("Idle view %1").arg(v + 1)), 7482 + 2 * v, 7490 + 6 * v,
              7514 + 128 * v, qRgb(0, 0, 128), tr("INSERT COIN"));
     }
-    creditView(section(tr("Credit view")));
-    timerView(section(tr("Timer view")));
-    wifi(section(tr("WiFi connection")));
+    creditView(newSection(tr("Credit view")));
+    timerView(newSection(tr("Timer view")));
+    wifi(newSection(tr("WiFi connection")));
 }
 
 void DevVqControler3_0::coinValidator(QWidget *section)
@@ -378,12 +284,5 @@ QString DevVqControler3_0::label(unsigned int id)
 
 QString DevVqControler3_0::help(unsigned int id)
 {
-    // Every record shares the help texts of the first one.
-    for (const Records &r : folded) {
-        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
-            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
-            break;
-        }
-    }
-    return DeviceCfg::help(id);
+    return foldedHelp(id, folded);
 }

@@ -2,11 +2,6 @@
 
 #include "devvqfixed.h"
 
-#include <QList>
-#include <QStringList>
-
-class QGroupBox;
-
 // The totalizer controller for laundries: sixteen programs with a name, price, time,
 // button and relays, a coin validator, fiscal signals, costs by time bought, views and
 // WiFi settings.
@@ -27,7 +22,7 @@ public:
     static const char remoteServerDefault[];
 
 protected:
-    void buildSections(QWidget *parent, QVBoxLayout *top) override;
+    void buildSections() override;
 
 private:
     void coinValidator(QWidget *section);
@@ -35,7 +30,7 @@ private:
     void costs(QWidget *section);
     void fiscalSignals(QWidget *section);
     // timeout < 0: a view without a display timeout.
-    void view(QWidget *section, int timeout, int background, int firstLine,
+    void view(QWidget *section, int timeout, int bgr, int firstLine,
               unsigned int col0, const QString &firstText);
     void creditView(QWidget *section);
     void timerView(QWidget *section);
@@ -44,19 +39,4 @@ private:
     // Costs by time bought replace the first fourteen program prices and times.
     bool hasCosts() const { return ver[0] >= 0x0302; }
     QString costLabel(const QString &sentence, int step);
-
-    unsigned short *u16(int offset) const;
-    void slider(QWidget *parent, int offset, int min, int max, int def, int flags = 0);
-    void mask(QWidget *parent, int offset, const QList<unsigned short> &bits, int def,
-              const QStringList &names = QStringList());
-    void colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
-                 unsigned int col1);
-    void background(QWidget *parent, int offset, unsigned int col0);
-    void lines(QWidget *parent, int first, const QString &firstLine);
-    void text(QWidget *parent, int offset, const QString &def, bool masked = false);
-    QGroupBox *group(QWidget *section, const QString &title);
-
-    QList<unsigned short> channels;
-    QList<unsigned short> buttonInputs;
-    QList<unsigned short> relays;
 };

@@ -1,13 +1,7 @@
 #include "devvqcontrolerrobo1_0.h"
 
-#include "parbackground.h"
-#include "parbitmask.h"
-#include "parcolor2.h"
-#include "parslider2.h"
-#include "partext.h"
-
 #include <QGroupBox>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace {
 
@@ -39,26 +33,13 @@ constexpr int idleLines = 7622;
 constexpr int idleBackgrounds = 8134;
 constexpr int idleTimeouts = 8158;
 
-// Repeated records: an id in [first, last] shares the help text of the field at
-// first + (id - first) mod size; a size of 1 folds the whole range onto its first id.
-struct Records
-{
-    int first;
-    int last;
-    int size;
-};
-
-const Records folded[] = {
+// The idle views share the help texts of the first view.
+const DevVqFixed::Records folded[] = {
     {6864, 6895, 1}, {6908, 6939, 1}, {6940, 6971, 1}, {6972, 7003, 1},
     {7004, 7035, 1}, {7052, 7083, 1}, {7088, 7119, 1}, {7136, 7199, 8},
     {7208, 7335, 8}, {7354, 7481, 8}, {7488, 7615, 8}, {7622, 8133, 8},
     {8134, 8157, 6}, {8158, 8165, 1},
 };
-
-QLayout *columnOf(QWidget *section)
-{
-    return section->layout();
-}
 
 } // namespace
 
@@ -72,89 +53,38 @@ QString DevVqControlerRobo1_0::name()
     return tr("vqControler - Robo");
 }
 
-unsigned short *DevVqControlerRobo1_0::u16(int offset) const
+void DevVqControlerRobo1_0::buildSections()
 {
-    return reinterpret_cast<unsigned short *>(cfgImage + offset);
-}
+    usualBitLists();
 
-void DevVqControlerRobo1_0::slider(QWidget *parent, int offset, int min, int max, int def)
-{
-    columnOf(parent)->addWidget(new ParSlider2(parent, u16(offset), cfgImage, quint16(min),
-                                               quint16(max), quint16(def), 0));
-}
-
-void DevVqControlerRobo1_0::mask(QWidget *parent, int offset,
-                                 const QList<unsigned short> &bits, int def,
-                                 const QStringList &names)
-{
-    columnOf(parent)->addWidget(
-        new ParBitmask(parent, u16(offset), cfgImage, bits, quint16(def), names, -1));
-}
-
-void DevVqControlerRobo1_0::colours(QWidget *parent, int offset0, int offset1,
-                                    unsigned int col0, unsigned int col1)
-{
-    columnOf(parent)->addWidget(new ParColor2(parent, u16(offset0),
-                                              offset1 < 0 ? nullptr : u16(offset1), cfgImage,
-                                              col0, col1));
-}
-
-void DevVqControlerRobo1_0::background(QWidget *parent, int offset, unsigned int col0,
-                                       unsigned int col1)
-{
-    columnOf(parent)->addWidget(new ParBackground(
-        parent, reinterpret_cast<ViewBgr *>(cfgImage + offset), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, col0, col1));
-}
-
-QGroupBox *DevVqControlerRobo1_0::group(QWidget *section, const QString &title)
-{
-    auto *box = new QGroupBox(title, section);
-    new QVBoxLayout(box);
-    return box;
-}
-
-void DevVqControlerRobo1_0::buildSections(QWidget *parent, QVBoxLayout *top)
-{
-    channels.clear();
-    for (int bit = 0; bit < 16; ++bit)
-        channels << quint16(1u << bit);
-    buttonInputs = {0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000};
-    relays = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20};
-
-    auto section = [&](const QString &title) {
-        QWidget *contents = newTab(parent, top, title);
-        new QVBoxLayout(contents);
-        return contents;
-    };
     const QRgb white = qRgb(255, 255, 255);
-    coinValidator(section(tr("Coin validator")));
-    banknoteValidator(section(tr("Banknote validator")));
-    hoppers(section(tr("Hoppers")));
-    programs(section(tr("Programs, Buttons and Relays")));
-    timeouts(section(tr("Timeout delays")));
-    fiscalSignals(section(tr("Fiscal signals")));
-    startupView(section(tr("Statup view")));
-    lineView(section(tr("Out of order view")), 7482, qRgb(128, 0, 0), qRgb(192, 0, 192), 7354,
+    coinValidator(newSection(tr("Coin validator")));
+    banknoteValidator(newSection(tr("Banknote validator")));
+    hoppers(newSection(tr("Hoppers")));
+    programs(newSection(tr("Programs, Buttons and Relays")));
+    timeouts(newSection(tr("Timeout delays")));
+    fiscalSignals(newSection(tr("Fiscal signals")));
+    startupView(newSection(tr("Statup view")));
+    lineView(newSection(tr("Out of order view")), 7482, qRgb(128, 0, 0), qRgb(192, 0, 192), 7354,
              16, tr("OUT OF ORDER"));
-    lineView(section(tr("Limited function view")), 7616, qRgb(128, 128, 0),
+    lineView(newSection(tr("Limited function view")), 7616, qRgb(128, 128, 0),
              qRgb(128, 128, 64), 7488, 16, tr("LIMITED FUNCTIONALITY"));
     for (int v = 0; v < 4; ++v) {
-        QWidget *idle = section(tr("Idle view %1").arg(v + 1));
+        QWidget *idle = newSection(tr("Idle view %1").arg(v + 1));
         slider(idle, idleTimeouts + 2 * v, 0, 600, 5);
         lineView(idle, idleBackgrounds + 6 * v, qRgb(0, 0, 128), qRgb(192, 0, 192),
                  idleLines + 128 * v, 16, tr("CHOOSE PROGRAM"));
     }
-    creditView(section(tr("Credit view")));
-    QWidget *prepare = section(tr("Prepare view"));
+    creditView(newSection(tr("Credit view")));
+    QWidget *prepare = newSection(tr("Prepare view"));
     background(prepare, 7336, qRgb(128, 0, 0), qRgb(192, 0, 192));
     colours(prepare, 7206, -1, white, white);
     lineView(prepare, -1, 0, 0, 7208, 16, tr("PREPARE"));
-    QWidget *wash = section(tr("Wash view"));
+    QWidget *wash = newSection(tr("Wash view"));
     background(wash, 7200, qRgb(128, 0, 0), qRgb(192, 0, 192));
     colours(wash, 7134, -1, white, white);
     lineView(wash, -1, 0, 0, 7136, 8, tr("Washing"));
-    cardView(section(tr("Card view")));
+    cardView(newSection(tr("Card view")));
 }
 
 void DevVqControlerRobo1_0::coinValidator(QWidget *section)
@@ -192,7 +122,7 @@ void DevVqControlerRobo1_0::programs(QWidget *section)
     mask(section, 7042, relays, 0);
     for (int k = 0; k < programCount; ++k) {
         QGroupBox *box = group(section, tr("Program %1").arg(k + 1));
-        columnOf(box)->addWidget(new ParText(box, u16(programName + 2 * k), cfgImage, QString()));
+        text(box, programName + 2 * k, QString());
         slider(box, programCost + 2 * k, 1, 60000, 1000);
         slider(box, programDuration + 2 * k, 1, 3600, 60);
         mask(box, programPulse + 2 * k, relays, k < relays.size() ? relays[k] : 0);
@@ -217,26 +147,18 @@ void DevVqControlerRobo1_0::fiscalSignals(QWidget *section)
 
 void DevVqControlerRobo1_0::startupView(QWidget *section)
 {
-    columnOf(section)->addWidget(new ParBackground(
-        section, reinterpret_cast<ViewBgr *>(cfgImage + 8174), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, qRgb(0, 64, 0),
-        qRgb(32, 128, 32)));
+    background(section, 8174, qRgb(0, 64, 0), qRgb(32, 128, 32));
     colours(section, 8172, 8170, qRgb(0, 255, 0), qRgb(255, 255, 255));
     colours(section, 8168, 8166, qRgb(0, 255, 0), qRgb(255, 0, 0));
 }
 
 void DevVqControlerRobo1_0::lineView(QWidget *section, int bgr, unsigned int bgrCol0,
-                                     unsigned int bgrCol1, int lines, int count,
-                                     const QString &firstLine)
+                                     unsigned int bgrCol1, int firstLine, int count,
+                                     const QString &firstText)
 {
     if (bgr >= 0)
         background(section, bgr, bgrCol0, bgrCol1);
-    for (int j = 0; j < count; ++j) {
-        columnOf(section)->addWidget(new ParText(
-            section, reinterpret_cast<ViewText *>(cfgImage + lines + 8 * j), cfgImage,
-            j == 0 ? firstLine : QString(), qRgb(255, 255, 255), 20 * j, j == 0 ? 1 : 0,
-            ParText::Center));
-    }
+    lines(section, firstLine, firstText, count);
 }
 
 void DevVqControlerRobo1_0::creditView(QWidget *section)
@@ -346,13 +268,5 @@ QString DevVqControlerRobo1_0::label(unsigned int id)
 
 QString DevVqControlerRobo1_0::help(unsigned int id)
 {
-    // Every record shares the help texts of the first one; the idle views share those of
-    // the first view.
-    for (const Records &r : folded) {
-        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
-            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
-            break;
-        }
-    }
-    return DeviceCfg::help(id);
+    return foldedHelp(id, folded);
 }

@@ -1,13 +1,10 @@
 #include "devvqexchange1_0.h"
 
-#include "parbackground.h"
 #include "parbitmask.h"
-#include "parcolor2.h"
 #include "parslider2.h"
-#include "partext.h"
 
 #include <QGroupBox>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace {
 
@@ -35,24 +32,10 @@ constexpr int idleTimeouts = 366;
 constexpr int idleBackgrounds = 374;
 constexpr int idleLines = 398;
 
-// Repeated records: an id inside one shares the help of the same field of the first.
-// Records of a single value have size 1.
-struct Records
-{
-    int first;
-    int last;
-    int size;
-};
-
-const Records folded[] = {
+const DevVqFixed::Records folded[] = {
     {4, 35, 1},    {40, 71, 1},   {104, 231, 8},  {238, 365, 8},    {366, 373, 1},
     {374, 397, 6}, {398, 909, 8}, {8090, 8105, 1}, {8106, 8121, 1},
 };
-
-QLayout *columnOf(QWidget *section)
-{
-    return section->layout();
-}
 
 } // namespace
 
@@ -74,59 +57,16 @@ QString DevVqExchange1_0::name()
     return tr("vqExchange");
 }
 
-unsigned short *DevVqExchange1_0::u16(int offset) const
-{
-    return reinterpret_cast<unsigned short *>(cfgImage + offset);
-}
-
-void DevVqExchange1_0::slider(QWidget *parent, int offset, int min, int max, int def)
-{
-    columnOf(parent)->addWidget(new ParSlider2(parent, u16(offset), cfgImage, quint16(min),
-                                               quint16(max), quint16(def), 0));
-}
-
 void DevVqExchange1_0::slider8(QWidget *parent, int offset, int min, int max, int def)
 {
     columnOf(parent)->addWidget(new ParSlider2(parent, cfgImage + offset, cfgImage,
                                                quint8(min), quint8(max), quint8(def), 0));
 }
 
-void DevVqExchange1_0::mask(QWidget *parent, int offset, const QList<unsigned short> &bits,
-                            int def, const QStringList &names)
+void DevVqExchange1_0::buildSections()
 {
-    columnOf(parent)->addWidget(
-        new ParBitmask(parent, u16(offset), cfgImage, bits, quint16(def), names, -1));
-}
-
-void DevVqExchange1_0::colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
-                               unsigned int col1)
-{
-    columnOf(parent)->addWidget(new ParColor2(parent, u16(offset0),
-                                              offset1 < 0 ? nullptr : u16(offset1), cfgImage,
-                                              col0, col1));
-}
-
-void DevVqExchange1_0::background(QWidget *parent, int offset, unsigned int col0,
-                                  unsigned int col1)
-{
-    columnOf(parent)->addWidget(new ParBackground(
-        parent, reinterpret_cast<ViewBgr *>(cfgImage + offset), cfgImage,
-        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, col0, col1));
-}
-
-QGroupBox *DevVqExchange1_0::group(QWidget *section, const QString &title)
-{
-    auto *box = new QGroupBox(title, section);
-    new QVBoxLayout(box);
-    return box;
-}
-
-void DevVqExchange1_0::buildSections(QWidget *parent, QVBoxLayout *top)
-{
-    channels.clear();
-    for (int k = 0; k < 16; ++k)
-        channels << quint16(1u << k);
-    twoButtons = {0x0100, 0x0200};
+    channels = bitRun(16);
+    twoButtons = bitRun(2, 8);
 
     // Read once: the sections stay as built when another board comes later.
     const int v = ver[0];
@@ -134,29 +74,23 @@ void DevVqExchange1_0::buildSections(QWidget *parent, QVBoxLayout *top)
     const bool tokenMode = (family == 0x0100 && v >= 0x0102) || family == 0x0300
                            || (family == 0x0200 && v >= 0x0201);
     const bool floats = family == 0x0300;
-
-    auto section = [&](const QString &title) {
-        QWidget *contents = newTab(parent, top, title);
-        new QVBoxLayout(contents);
-        return contents;
-    };
-    coinValidator(section(tr("Coin validator")));
-    banknoteValidator(section(tr("Banknote validator")), tokenMode, floats);
-    hoppers(section(tr("Hoppers")));
-    fiscalSignals(section(tr("Fiscal signals")));
-    buttons(section(tr("Buttons")));
-    startupView(section(tr("Statup view")));
-    view(section(tr("Out of order view")), 98, qRgb(128, 0, 0), qRgb(192, 0, 192), 104,
+    coinValidator(newSection(tr("Coin validator")));
+    banknoteValidator(newSection(tr("Banknote validator")), tokenMode, floats);
+    hoppers(newSection(tr("Hoppers")));
+    fiscalSignals(newSection(tr("Fiscal signals")));
+    buttons(newSection(tr("Buttons")));
+    startupView(newSection(tr("Statup view")));
+    view(newSection(tr("Out of order view")), 98, qRgb(128, 0, 0), qRgb(192, 0, 192), 104,
          tr("OUT OF ORDER"));
-    view(section(tr("Limited function view")), 232, qRgb(128, 128, 0), qRgb(128, 128, 64), 238,
+    view(newSection(tr("Limited function view")), 232, qRgb(128, 128, 0), qRgb(128, 128, 64), 238,
          tr("LIMITED FUNCTIONALITY"));
     for (int k = 0; k < 4; ++k) {
-        QWidget *idle = section(tr("Idle view %1").arg(k + 1));
+        QWidget *idle = newSection(tr("Idle view %1").arg(k + 1));
         slider(idle, idleTimeouts + 2 * k, 0, 600, 5);
         view(idle, idleBackgrounds + 6 * k, qRgb(0, 0, 128), qRgb(192, 0, 192),
              idleLines + 128 * k, tr("READY"));
     }
-    creditView(section(tr("Credit view")));
+    creditView(newSection(tr("Credit view")));
 }
 
 void DevVqExchange1_0::coinValidator(QWidget *section)
@@ -226,15 +160,10 @@ void DevVqExchange1_0::startupView(QWidget *section)
 }
 
 void DevVqExchange1_0::view(QWidget *section, int bgr, unsigned int col0, unsigned int col1,
-                            int lines, const QString &firstLine)
+                            int firstLine, const QString &firstText)
 {
     background(section, bgr, col0, col1);
-    for (int j = 0; j < 16; ++j) {
-        columnOf(section)->addWidget(new ParText(
-            section, reinterpret_cast<ViewText *>(cfgImage + lines + 8 * j), cfgImage,
-            j == 0 ? firstLine : QString(), qRgb(255, 255, 255), 20 * j, j == 0 ? 1 : 0,
-            ParText::Center));
-    }
+    lines(section, firstLine, firstText);
 }
 
 void DevVqExchange1_0::creditView(QWidget *section)
@@ -315,11 +244,5 @@ QString DevVqExchange1_0::label(unsigned int id)
 
 QString DevVqExchange1_0::help(unsigned int id)
 {
-    for (const Records &r : folded) {
-        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
-            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
-            break;
-        }
-    }
-    return DeviceCfg::help(id);
+    return foldedHelp(id, folded);
 }

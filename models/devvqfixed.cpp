@@ -3,10 +3,17 @@
 #include "boardio.h"
 #include "maindialog.h"
 #include "par.h"
+#include "parbackground.h"
+#include "parbitmask.h"
+#include "parcolor2.h"
+#include "parslider2.h"
+#include "partext.h"
 #include "textslot.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -248,9 +255,115 @@ void DevVqFixed::createInterface(QWidget *parent)
     top->setSpacing(0);
     {
         ParUpdatesBlocker quiet;
-        buildSections(parent, top);
+        sectionParent = parent;
+        sectionTop = top;
+        buildSections();
+        sectionParent = nullptr;
+        sectionTop = nullptr;
     }
     top->addStretch(0);
     stampHeader();
     loadHelp(MainDialog::filePath(layout.helpFile));
+}
+
+QWidget *DevVqFixed::newSection(const QString &title)
+{
+    QWidget *contents = newTab(sectionParent, sectionTop, title);
+    new QVBoxLayout(contents);
+    return contents;
+}
+
+QLayout *DevVqFixed::columnOf(QWidget *section)
+{
+    return section->layout();
+}
+
+unsigned short *DevVqFixed::u16(int offset) const
+{
+    return reinterpret_cast<unsigned short *>(cfgImage + offset);
+}
+
+void DevVqFixed::slider(QWidget *parent, int offset, int min, int max, int def, int flags)
+{
+    unsigned char *base = flags & 0x8000 ? nvmImage : cfgImage;
+    columnOf(parent)->addWidget(
+        new ParSlider2(parent, reinterpret_cast<unsigned short *>(base + offset), base,
+                       quint16(min), quint16(max), quint16(def), flags));
+}
+
+void DevVqFixed::mask(QWidget *parent, int offset, const QList<unsigned short> &bits, int def,
+                      const QStringList &names, int mode)
+{
+    columnOf(parent)->addWidget(
+        new ParBitmask(parent, u16(offset), cfgImage, bits, quint16(def), names, mode));
+}
+
+void DevVqFixed::colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
+                         unsigned int col1)
+{
+    columnOf(parent)->addWidget(new ParColor2(parent, u16(offset0),
+                                              offset1 < 0 ? nullptr : u16(offset1), cfgImage,
+                                              col0, col1));
+}
+
+void DevVqFixed::background(QWidget *parent, int offset, unsigned int col0, unsigned int col1)
+{
+    columnOf(parent)->addWidget(new ParBackground(
+        parent, reinterpret_cast<ViewBgr *>(cfgImage + offset), cfgImage,
+        ParBackground::Solid | ParBackground::Waves, ParBackground::Waves, col0, col1));
+}
+
+void DevVqFixed::lines(QWidget *parent, int first, const QString &firstLine, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        columnOf(parent)->addWidget(new ParText(
+            parent, reinterpret_cast<ViewText *>(cfgImage + first + 8 * j), cfgImage,
+            j == 0 ? firstLine : QString(), qRgb(255, 255, 255), 20 * j, j == 0 ? 1 : 0,
+            ParText::Center));
+    }
+}
+
+void DevVqFixed::text(QWidget *parent, int offset, const QString &def, bool masked)
+{
+    auto *editor = new ParText(parent, u16(offset), cfgImage, def);
+    // Masked on screen only; the pool keeps the text as typed.
+    if (masked) {
+        if (auto *edit = editor->findChild<QLineEdit *>(QStringLiteral("lineEdit")))
+            edit->setEchoMode(QLineEdit::Password);
+    }
+    columnOf(parent)->addWidget(editor);
+}
+
+QGroupBox *DevVqFixed::group(QWidget *section, const QString &title)
+{
+    auto *box = new QGroupBox(title, section);
+    new QVBoxLayout(box);
+    return box;
+}
+
+QList<unsigned short> DevVqFixed::bitRun(int count, int shift)
+{
+    QList<unsigned short> bits;
+    for (int n = 0; n < count; ++n)
+        bits << static_cast<unsigned short>(1u << (n + shift));
+    return bits;
+}
+
+void DevVqFixed::usualBitLists()
+{
+    channels = bitRun(16);
+    buttonInputs = bitRun(6, 8);
+    relays = bitRun(6);
+}
+
+QString DevVqFixed::foldedHelp(unsigned int id, const Records *records, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const Records &r = records[i];
+        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
+            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
+            break;
+        }
+    }
+    return DeviceCfg::help(id);
 }

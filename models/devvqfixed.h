@@ -2,6 +2,14 @@
 
 #include "devicecfg.h"
 
+#include <QList>
+#include <QStringList>
+#include <qrgb.h>
+
+#include <cstddef>
+
+class QGroupBox;
+class QLayout;
 class QVBoxLayout;
 
 // What the five fixed-layout controller families share: an 8192-byte configuration
@@ -41,6 +49,16 @@ public:
         const char *helpSaveFile;
     };
 
+    // A run of repeated records, [first, last], of `size` bytes each: an id inside it
+    // shares the help text of the same field of the first record. Arrays of one word per
+    // record have size 1, so each of their ids folds onto the first.
+    struct Records
+    {
+        int first;
+        int last;
+        int size;
+    };
+
     DevVqFixed(QObject *parent, const Layout &layout);
     ~DevVqFixed() override;
 
@@ -68,11 +86,50 @@ public:
 
 protected:
     // Builds the family's bit lists and sections inside the frame, while reporting is
-    // off; each section comes from newTab() on `top`.
-    virtual void buildSections(QWidget *parent, QVBoxLayout *top) = 0;
+    // off; each section comes from newSection().
+    virtual void buildSections() = 0;
+
+    // A new tab of the frame with a column for the section's editors; only while
+    // buildSections() runs.
+    QWidget *newSection(const QString &title);
 
     quint16 word(int offset) const;
     void setWord(int offset, quint16 value);
+
+    // The builders of the sections. Each adds its editor to the column of `parent`.
+    static QLayout *columnOf(QWidget *section);
+    unsigned short *u16(int offset) const;
+    // flags & 0x8000: the value lives in the non-volatile memory image.
+    void slider(QWidget *parent, int offset, int min, int max, int def, int flags = 0);
+    void mask(QWidget *parent, int offset, const QList<unsigned short> &bits, int def,
+              const QStringList &names = QStringList(), int mode = -1);
+    // offset1 < 0: a single colour.
+    void colours(QWidget *parent, int offset0, int offset1, unsigned int col0,
+                 unsigned int col1);
+    // A view background of solid colour or waves.
+    void background(QWidget *parent, int offset, unsigned int col0,
+                    unsigned int col1 = qRgb(192, 0, 192));
+    // The centred lines of a view, 8 bytes each; only the first has a default text.
+    void lines(QWidget *parent, int first, const QString &firstLine, int count = 16);
+    void text(QWidget *parent, int offset, const QString &def, bool masked = false);
+    QGroupBox *group(QWidget *section, const QString &title);
+
+    // One bit each, from bit `shift` up.
+    static QList<unsigned short> bitRun(int count, int shift = 0);
+    // The sixteen validator channels, six button inputs and six relays of the usual
+    // board; a family changes what its board has otherwise.
+    void usualBitLists();
+
+    QString foldedHelp(unsigned int id, const Records *records, std::size_t count);
+    template <std::size_t N>
+    QString foldedHelp(unsigned int id, const Records (&records)[N])
+    {
+        return foldedHelp(id, records, N);
+    }
+
+    QList<unsigned short> channels;
+    QList<unsigned short> buttonInputs;
+    QList<unsigned short> relays;
 
 private:
     void stampHeader();
@@ -82,4 +139,6 @@ private:
     bool markerValid() const;
 
     const Layout layout;
+    QWidget *sectionParent = nullptr;
+    QVBoxLayout *sectionTop = nullptr;
 };
