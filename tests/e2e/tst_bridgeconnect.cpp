@@ -1,6 +1,7 @@
 #include "devicecfg.h"
 #include "devio.h"
 #include "devvqfixed.h"
+#include "familyfixture.h"
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -50,7 +50,6 @@ private:
                           const QString &bridgeName = QString());
     QPushButton *waitForButton(const QString &text) const;
     QList<QWidget *> listed() const;
-    bool waitConnected() const;
     QList<QByteArray> frames(const SimBoard *board, int code) const;
     QString status() const { return window->ui->conStatus->text(); }
     DevVqFixed *model() const { return static_cast<DevVqFixed *>(DeviceCfg::current); }
@@ -60,10 +59,7 @@ private:
     QTemporaryDir dir;
 };
 
-static int word(const QByteArray &frame, int at)
-{
-    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
-}
+using namespace family;
 
 void TestBridgeConnect::initTestCase()
 {
@@ -139,12 +135,6 @@ QList<QWidget *> TestBridgeConnect::listed() const
     return out;
 }
 
-bool TestBridgeConnect::waitConnected() const
-{
-    return QTest::qWaitFor([this] { return status() == QLatin1String("Connected"); }, 5000)
-           && QTest::qWaitFor([this] { return window->ui->progressBar->isHidden(); }, 5000);
-}
-
 QList<QByteArray> TestBridgeConnect::frames(const SimBoard *board, int code) const
 {
     QList<QByteArray> found;
@@ -167,7 +157,7 @@ void TestBridgeConnect::controllerIsListedConnectedAndRead()
     QVERIFY(board->received(SimBoard::Frame::Tcp).isEmpty());
 
     button->click();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     QCOMPARE(window->io, static_cast<DevIo *>(window->tcp));
     QVERIFY(!DevIo::scanEnabled);
     QCOMPARE(DeviceCfg::current->name(), QString("vqControler"));
@@ -202,7 +192,7 @@ void TestBridgeConnect::boardThatLeavesKeepsTheInterface()
     QPushButton *button = waitForButton("WASH-01");
     QVERIFY(button);
     button->click();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     QLayout *interface = window->ui->scrollAreaWidgetContents->layout();
     const uchar shown = model()->cfgImage[3000];
 
@@ -229,7 +219,7 @@ void TestBridgeConnect::newerBoardsGoOnTop()
 
     // Each button opens its own board; the list goes when the interface comes.
     second->click();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     QCOMPARE(frames(bridges[1].board.get(), 0x04).size(), 137);
     QVERIFY(bridges[0].board->received(SimBoard::Frame::Tcp).isEmpty());
     const auto left = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
@@ -256,7 +246,7 @@ void TestBridgeConnect::boardAnnouncedAfterTheInterfaceGoesOnTopOfIt()
     // Pressed, it reads the board into the offline interface.
     DeviceCfg *chosen = DeviceCfg::current;
     button->click();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     QCOMPARE(DeviceCfg::current, chosen);
     QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
     QCOMPARE(frames(board, 0x04).size(), 137);
@@ -271,7 +261,7 @@ void TestBridgeConnect::bridgeBoardLogsInAndIsRefused()
     QPushButton *first = waitForButton("WASH-01");
     QVERIFY(first);
     first->click();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     bridges.front().bridge->dropConnections();
     QTRY_COMPARE(status(), QString("Disconnected"));
 
@@ -337,20 +327,9 @@ void TestBridgeConnect::loadedDumpIsWrittenOverTheBridge()
     QPushButton *button = waitForButton("WASH-01");
     QVERIFY(button);
     button->click();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
 
-    QByteArray image(8192, '\0');
-    for (int i = 0; i < 8192; ++i)
-        image[i] = char(i * 7);
-    std::memcpy(model()->cfgImage, image.constData(), 8192);
-    const QString path = dir.filePath("bridge.bin");
-    answerFileDialog(path);
-    window->save();
-    std::memset(model()->cfgImage, 0, 8192);
-    board->clearFrames();
-
-    answerFileDialog(path);
-    window->load();
+    reloadPatternDump(*window, *board, dir.filePath("bridge.bin"));
     // The editors store what they show first; the whole image follows in 137 writes.
     // Writes get no reply; they leave as the event loop runs.
     QTRY_VERIFY(frames(board, 0x05).size() >= 137

@@ -1,44 +1,23 @@
-#include "devicecfg.h"
 #include "devvqcontroler2_0.h"
-#include "maindialog.h"
+#include "familyfixture.h"
 #include "multistagebutton.h"
 #include "netguard.h"
-#include "parbackground.h"
-#include "parbitmask.h"
-#include "parbitmaskbutton.h"
-#include "parcolor2.h"
-#include "parinverter.h"
-#include "parslider2.h"
-#include "parslider2s.h"
-#include "partext.h"
 #include "qtcolorpicker.h"
-#include "simboard.h"
-#include "simudp.h"
-#include "ui_maindialog.h"
 #include "ui_parinverter.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
-#include <QtTest>
 
 #include <cstring>
 #include <functional>
-#include <memory>
 
-using Editors = QList<QPair<QString, int>>;   // class name and id, in order
-Q_DECLARE_METATYPE(Editors)
+using namespace family;
 
 // One column of the programs grid: header (empty: none), editor class, first program's id.
 struct Column
@@ -58,40 +37,6 @@ namespace {
 
 constexpr quint16 offlineVersion = 0xFFFF;
 constexpr quint16 offlineOptions = 0x9F0F;
-
-int idOf(QWidget *editor)
-{
-    if (auto *e = qobject_cast<ParSlider2 *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParSlider2s *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBitmask *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBitmaskButton *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParInverter *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBackground *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParColor2 *>(editor))
-        return e->id0;
-    if (auto *e = qobject_cast<ParText *>(editor))
-        return e->id;
-    return -1;
-}
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
-
-QStringList buttonTexts(QWidget *editor)
-{
-    QStringList texts;
-    for (QPushButton *b : editor->findChildren<QPushButton *>())
-        texts << b->text();
-    return texts;
-}
 
 QStringList numbered(int from, int to)
 {
@@ -122,7 +67,7 @@ void releaseOn(QWidget *w)
 } // namespace
 
 // The ccTalk controller's interface, offline and against simulated boards.
-class TestCcTalk : public QObject
+class TestCcTalk : public FamilyTest
 {
     Q_OBJECT
 
@@ -151,24 +96,14 @@ private slots:
     void textsNeverPassThePool();
 
 private:
-    void startWindow();
     void chooseOffline();
     void connectBoard(quint16 version, quint16 options);
     void open(quint16 version, quint16 options);
-    QWidget *section(int index) const;
-    QList<Par *> sectionEditors(int index) const;
     QGridLayout *grid() const;
-    template<typename T> T *editor(int id) const;
     DevVqControler2_0 *model() const
     {
         return static_cast<DevVqControler2_0 *>(DeviceCfg::current);
     }
-    quint16 image(int offset) const { return quint16(model()->cfgImage[offset] |
-                                                     model()->cfgImage[offset + 1] << 8); }
-
-    std::unique_ptr<SimBoard> board;
-    std::unique_ptr<SimUdp> udp;
-    std::unique_ptr<MainDialog> window;
 };
 
 void TestCcTalk::initTestCase()
@@ -178,50 +113,28 @@ void TestCcTalk::initTestCase()
 
 void TestCcTalk::init()
 {
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-    QSettings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat)
-        .setValue("lang", "en");
+    startClean();
 }
 
 void TestCcTalk::cleanup()
 {
-    window.reset();
-    udp.reset();
-    board.reset();
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-}
-
-void TestCcTalk::startWindow()
-{
-    window = std::make_unique<MainDialog>();
-    window->show();
+    closeAll();
 }
 
 void TestCcTalk::chooseOffline()
 {
     startWindow();
-    window->ui->scrollAreaWidgetContents
-        ->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)
-        .at(1)
-        ->click();
+    modelButtons().at(1)->click();
     QVERIFY(qobject_cast<DevVqControler2_0 *>(DeviceCfg::current));
 }
 
 void TestCcTalk::connectBoard(quint16 version, quint16 options)
 {
-    board = std::make_unique<SimBoard>();
-    board->triple[0] = version;
-    board->triple[1] = 0x0100;
-    board->triple[2] = options;
-    board->cfg.fill('\0');
-    board->nvm.fill('\0');
-    udp = std::make_unique<SimUdp>(board.get());
-    QVERIFY(udp->start());
+    QVERIFY(startBoard(version, 0x0100, options));
     startWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(window->ui->conStatus->text(), QString("Connected"), 5000);
-    QTRY_VERIFY(window->ui->progressBar->isHidden());
+    waitConnected();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(qobject_cast<DevVqControler2_0 *>(DeviceCfg::current));
     QCOMPARE(model()->ver[2], options);
     board->clearFrames();
@@ -235,32 +148,10 @@ void TestCcTalk::open(quint16 version, quint16 options)
         connectBoard(version, options);
 }
 
-QWidget *TestCcTalk::section(int index) const
-{
-    return window->ui->scrollAreaWidgetContents
-        ->findChildren<QWidget *>("tabContents", Qt::FindDirectChildrenOnly)
-        .at(index);
-}
-
-QList<Par *> TestCcTalk::sectionEditors(int index) const
-{
-    return section(index)->findChildren<Par *>();
-}
-
 QGridLayout *TestCcTalk::grid() const
 {
     auto *scroll = section(3)->findChild<QScrollArea *>();
     return scroll ? qobject_cast<QGridLayout *>(scroll->widget()->layout()) : nullptr;
-}
-
-template<typename T>
-T *TestCcTalk::editor(int id) const
-{
-    for (T *e : window->ui->scrollAreaWidgetContents->findChildren<T *>()) {
-        if (idOf(e) == id)
-            return e;
-    }
-    return nullptr;
 }
 
 void TestCcTalk::sectionsFollowTheTables_data()
@@ -326,31 +217,20 @@ void TestCcTalk::sectionsFollowTheTables()
     QFETCH(QString, title);
     QFETCH(Editors, editors);
     chooseOffline();
-    const auto buttons = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-        "tabButton", Qt::FindDirectChildrenOnly);
+    const auto buttons = sectionButtons();
     QCOMPARE(buttons.size(), 14);
     QCOMPARE(buttons[index]->text(), title);
-
-    Editors built;
-    for (Par *e : sectionEditors(index))
-        built << qMakePair(QString(e->metaObject()->className()), idOf(e));
-    QCOMPARE(built, editors);
-
-    for (Par *e : sectionEditors(index)) {
-        const int id = idOf(e);
-        auto *label = e->findChild<QLabel *>(qobject_cast<ParColor2 *>(e) ? "label0" : "label");
-        QVERIFY(label);
-        QCOMPARE(label->text(), model()->label(unsigned(id)) + DeviceCfg::info(unsigned(id)));
-    }
+    QCOMPARE(builtEditors(index), editors);
+    checkLabels(index, false);
+    if (QTest::currentTestFailed())
+        return;
 
     // The coin records stand in numbered groups.
     if (index <= 1) {
-        QStringList titles, expected;
-        for (QGroupBox *box : section(index)->findChildren<QGroupBox *>())
-            titles << box->title();
+        QStringList expected;
         for (int i = 1; i <= 16; ++i)
             expected << QString("Coin code %1").arg(i);
-        QCOMPARE(titles, expected);
+        QCOMPARE(groupTitles(index), expected);
     }
 }
 
@@ -840,10 +720,7 @@ void TestCcTalk::editReachesTheBoard()
     if (kind == "slider") {
         editor<ParSlider2>(7170)->form->spin->setValue(55);
     } else if (kind == "bitmask") {
-        for (QPushButton *b : editor<ParBitmask>(7332)->findChildren<QPushButton *>()) {
-            if (b->property("id").toInt() == 0x0200)
-                b->click();
-        }
+        clickBit(editor<ParBitmask>(7332), 0x0200);
     } else if (kind == "buttons") {
         onDialog([&](QDialog *d) { clickIn(d, 0x0400); });
         releaseOn(editor<ParBitmaskButton>(7118));
@@ -871,13 +748,7 @@ void TestCcTalk::editReachesTheBoard()
         editor<ParSlider2>(0x8000 | 232)->form->spin->setValue(200);
     }
 
-    const QList<QByteArray> sent = board->received(SimBoard::Frame::Udp);
-    QCOMPARE(sent.size(), addresses.size());
-    for (int i = 0; i < sent.size(); ++i) {
-        QCOMPARE(quint8(sent[i][0]), quint8(code));
-        QCOMPARE(word(sent[i], 2), addresses[i]);
-        QCOMPARE(sent[i].mid(4), bytes[i]);
-    }
+    expectWrites(code, addresses, bytes);
 }
 
 void TestCcTalk::textsGoBelowTheArraysAndSecretsAreOnlyMasked()
@@ -969,17 +840,9 @@ void TestCcTalk::textsNeverPassThePool()
         t->ui->lineEdit->setText("DDD");
     editor<ParText>(6860)->ui->lineEdit->setText(QString(6000, QLatin1Char('A')));
     editor<ParText>(6862)->ui->lineEdit->setText(QString(1000, QLatin1Char('B')));
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->windowTitle() + ": " + box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
-    texts.last()->textSlot.setText(texts.last()->ui->lineEdit);
-    closer.stop();
+    const QStringList boxes = acceptMessageBoxes(
+        [&] { texts.last()->textSlot.setText(texts.last()->ui->lineEdit); },
+        Shown::TitleAndText);
     QCOMPARE(boxes, QStringList{QCoreApplication::translate("QObject", "No space") + ": "
                                 + QCoreApplication::translate("QObject", "Text buffer overflow")});
     for (ParText *t : texts)

@@ -1,71 +1,24 @@
-#include "devicecfg.h"
 #include "devvqexchange1_0.h"
-#include "maindialog.h"
+#include "familyfixture.h"
 #include "netguard.h"
-#include "parbackground.h"
-#include "parbitmask.h"
-#include "parcolor2.h"
-#include "parslider2.h"
-#include "partext.h"
 #include "qtcolorpicker.h"
-#include "simboard.h"
-#include "simudp.h"
-#include "ui_maindialog.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
-#include <QtTest>
 
-#include <memory>
-
-using Editors = QList<QPair<QString, int>>;   // class name and id, in order
-Q_DECLARE_METATYPE(Editors)
+using namespace family;
 
 namespace {
 
 constexpr int exchangeButton = 3;   // the model's place among the offline choices
 
-int idOf(Par *editor)
-{
-    if (auto *e = qobject_cast<ParSlider2 *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBitmask *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBackground *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParColor2 *>(editor))
-        return e->id0;
-    if (auto *e = qobject_cast<ParText *>(editor))
-        return e->id;
-    return -1;
-}
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
-
-QStringList buttonTexts(QWidget *editor)
-{
-    QStringList texts;
-    for (QPushButton *b : editor->findChildren<QPushButton *>())
-        texts << b->text();
-    return texts;
-}
-
 } // namespace
 
 // The exchange machine's interface, offline and against a simulated board.
-class TestExchange : public QObject
+class TestExchange : public FamilyTest
 {
     Q_OBJECT
 
@@ -96,24 +49,12 @@ private slots:
     void textsFillThePoolButNeverPastIt();
 
 private:
-    void startWindow();
     void chooseOffline(quint16 version = 0);
     void connectBoard(quint16 version);
-    QList<QWidget *> sections() const;
-    QList<Par *> sectionEditors(int section) const;
-    template<typename T> T *editor(int id) const;
     DevVqExchange1_0 *model() const
     {
         return static_cast<DevVqExchange1_0 *>(DeviceCfg::current);
     }
-    int image(int offset) const
-    {
-        return model()->cfgImage[offset] | model()->cfgImage[offset + 1] << 8;
-    }
-
-    std::unique_ptr<SimBoard> board;
-    std::unique_ptr<SimUdp> udp;
-    std::unique_ptr<MainDialog> window;
 };
 
 void TestExchange::initTestCase()
@@ -123,34 +64,19 @@ void TestExchange::initTestCase()
 
 void TestExchange::init()
 {
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-    QSettings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat)
-        .setValue("lang", "en");
+    startClean();
 }
 
 void TestExchange::cleanup()
 {
-    window.reset();
-    udp.reset();
-    board.reset();
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-}
-
-void TestExchange::startWindow()
-{
-    window = std::make_unique<MainDialog>();
-    window->show();
+    closeAll();
 }
 
 // A version other than 0 stands for the word an earlier refused board left in the model.
 void TestExchange::chooseOffline(quint16 version)
 {
     startWindow();
-    QPushButton *choice = window->ui->scrollAreaWidgetContents
-                              ->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)
-                              .at(exchangeButton);
+    QPushButton *choice = modelButtons().at(exchangeButton);
     QCOMPARE(choice->text(), QString("vqExchange"));
     if (version)
         static_cast<DeviceCfg *>(choice->property("dev").value<void *>())->ver[0] = version;
@@ -160,41 +86,14 @@ void TestExchange::chooseOffline(quint16 version)
 
 void TestExchange::connectBoard(quint16 version)
 {
-    board = std::make_unique<SimBoard>();
-    board->triple[0] = version;
-    board->triple[1] = 0x0100;
-    board->triple[2] = 0x0300;
-    board->cfg.fill('\0');
-    board->nvm.fill('\0');
-    udp = std::make_unique<SimUdp>(board.get());
-    QVERIFY(udp->start());
+    QVERIFY(startBoard(version, 0x0100, 0x0300));
     startWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(window->ui->conStatus->text(), QString("Connected"), 5000);
-    QTRY_VERIFY(window->ui->progressBar->isHidden());
+    waitConnected();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(qobject_cast<DevVqExchange1_0 *>(DeviceCfg::current));
     QCOMPARE(int(model()->ver[0]), int(version));
     board->clearFrames();
-}
-
-QList<QWidget *> TestExchange::sections() const
-{
-    return window->ui->scrollAreaWidgetContents->findChildren<QWidget *>(
-        "tabContents", Qt::FindDirectChildrenOnly);
-}
-
-QList<Par *> TestExchange::sectionEditors(int section) const
-{
-    return sections().at(section)->findChildren<Par *>();
-}
-
-template<typename T>
-T *TestExchange::editor(int id) const
-{
-    for (T *e : window->ui->scrollAreaWidgetContents->findChildren<T *>()) {
-        if (idOf(e) == id)
-            return e;
-    }
-    return nullptr;
 }
 
 void TestExchange::sectionsFollowTheTables_data()
@@ -251,23 +150,11 @@ void TestExchange::sectionsFollowTheTables()
     QFETCH(QString, title);
     QFETCH(Editors, editors);
     chooseOffline();
-    const auto buttons = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-        "tabButton", Qt::FindDirectChildrenOnly);
+    const auto buttons = sectionButtons();
     QCOMPARE(buttons.size(), 13);
     QCOMPARE(buttons[section]->text(), title);
-
-    Editors built;
-    for (Par *e : sectionEditors(section))
-        built << qMakePair(QString(e->metaObject()->className()), idOf(e));
-    QCOMPARE(built, editors);
-
-    // Every title carries the model's label and its help link.
-    for (Par *e : sectionEditors(section)) {
-        const int id = idOf(e);
-        auto *label = e->findChild<QLabel *>(qobject_cast<ParColor2 *>(e) ? "label0" : "label");
-        QVERIFY(label);
-        QCOMPARE(label->text(), model()->label(unsigned(id)) + DeviceCfg::info(unsigned(id)));
-    }
+    QCOMPARE(builtEditors(section), editors);
+    checkLabels(section, false);
 }
 
 void TestExchange::recordGroupsAreTitledAndNumbered()
@@ -276,18 +163,13 @@ void TestExchange::recordGroupsAreTitledAndNumbered()
     auto boxes = [this](int section) {
         return sections().at(section)->findChildren<QGroupBox *>();
     };
-    QStringList coins, notes, found;
+    QStringList coins, notes;
     for (int k = 1; k <= 16; ++k) {
         coins << QString("Coin code %1").arg(k);
         notes << QString("Banknote code / Custom token cost %1").arg(k);
     }
-    for (QGroupBox *box : boxes(0))
-        found << box->title();
-    QCOMPARE(found, coins);
-    found.clear();
-    for (QGroupBox *box : boxes(1))
-        found << box->title();
-    QCOMPARE(found, notes);
+    QCOMPARE(groupTitles(0), coins);
+    QCOMPARE(groupTitles(1), notes);
 
     // A banknote's value and floats stand in its group; the maximum value stands outside.
     QGroupBox *third = boxes(1).at(2);
@@ -346,7 +228,7 @@ void TestExchange::erasedImageGetsTheDefaults()
     } else if (size == 1) {
         QCOMPARE(int(model()->cfgImage[offset]), value);
     } else {
-        QCOMPARE(image(offset), value);
+        QCOMPARE(int(image(offset)), value);
     }
 }
 
@@ -363,7 +245,7 @@ void TestExchange::viewLinesStartWhereTheyShould()
             ParText *line = editor<ParText>(at);
             QVERIFY(line);
             QCOMPARE(line->ui->lineEdit->text(), j == 0 ? view.second : QString());
-            QCOMPARE(image(at + 4), 20 * j);                        // y position
+            QCOMPARE(int(image(at + 4)), 20 * j);                     // y position
             QCOMPARE(int(model()->cfgImage[at + 6]), j == 0 ? 1 : 0); // font
             QCOMPARE(int(model()->cfgImage[at + 7]), 2);              // centred
         }
@@ -437,11 +319,11 @@ void TestExchange::erasedOptionBytesOnAnOldBoard()
     // Without token mode nothing edits byte 37, so it stays erased; so does byte 36.
     QCOMPARE(int(model()->cfgImage[36]), 0xFF);
     QCOMPARE(int(model()->cfgImage[37]), 0xFF);
-    QCOMPARE(image(0), 0x00FF);
-    QCOMPARE(image(8126), 0x0020);
-    QCOMPARE(image(74), 100);
+    QCOMPARE(int(image(0)), 0x00FF);
+    QCOMPARE(int(image(8126)), 0x0020);
+    QCOMPARE(int(image(74)), 100);
     QCOMPARE(int(model()->cfgImage[8090]), 0xFF);
-    QCOMPARE(image(8122), 0xFFFF);
+    QCOMPARE(int(image(8122)), 0xFFFF);
 }
 
 void TestExchange::labels_data()
@@ -559,12 +441,6 @@ void TestExchange::editReachesTheBoard()
     QFETCH(QByteArray, bytes);
     connectBoard(0x0300);
 
-    auto clickBit = [](ParBitmask *mask, int bit) {
-        for (QPushButton *b : mask->findChildren<QPushButton *>()) {
-            if (b->property("id").toInt() == bit)
-                b->click();
-        }
-    };
     if (kind == "slider") {
         editor<ParSlider2>(72)->form->spin->setValue(55);
     } else if (kind == "byte slider") {
@@ -586,11 +462,7 @@ void TestExchange::editReachesTheBoard()
         editor<ParText>(534)->ui->font->setCurrentIndex(2);
     }
 
-    const QList<QByteArray> sent = board->received(SimBoard::Frame::Udp);
-    QCOMPARE(sent.size(), 1);
-    QCOMPARE(quint8(sent[0][0]), quint8(0x04));
-    QCOMPARE(word(sent[0], 2), address);
-    QCOMPARE(sent[0].mid(4), bytes);
+    expectWrites(0x04, {address}, {bytes});
 }
 
 void TestExchange::editedTextGoesToThePoolAt922()
@@ -626,17 +498,8 @@ void TestExchange::textsFillThePoolButNeverPastIt()
     // One more byte in each would pass offset 8087: the last texts are refused, once.
     for (ParText *t : lines)
         t->ui->lineEdit->setText(QString(74, QLatin1Char('U')));
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
-    lines.first()->textSlot.setText(lines.first()->ui->lineEdit);
-    closer.stop();
+    const QStringList boxes = acceptMessageBoxes(
+        [&] { lines.first()->textSlot.setText(lines.first()->ui->lineEdit); }, Shown::Text);
     QCOMPARE(boxes, QStringList{QCoreApplication::translate("QObject", "Text buffer overflow")});
     // 7166 / 75: 95 texts fit, the last one gets no slot.
     QCOMPARE(*lines.last()->textSlot.offsetWord, quint16(0));

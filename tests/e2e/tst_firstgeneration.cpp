@@ -1,65 +1,21 @@
-#include "devicecfg.h"
 #include "devvqcontroler1_1.h"
-#include "maindialog.h"
+#include "familyfixture.h"
 #include "modal.h"
 #include "netguard.h"
-#include "parbackground.h"
-#include "parbitmask.h"
-#include "parcolor2.h"
-#include "parslider2.h"
-#include "parslider2s.h"
-#include "partext.h"
 #include "qtcolorpicker.h"
-#include "simboard.h"
-#include "simudp.h"
-#include "ui_maindialog.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
-#include <QtTest>
 
 #include <cstring>
-#include <memory>
 
-using Editors = QList<QPair<QString, int>>;   // class name and id, in order
-Q_DECLARE_METATYPE(Editors)
-
-namespace {
-
-int idOf(Par *editor)
-{
-    if (auto *e = qobject_cast<ParSlider2 *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParSlider2s *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBitmask *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBackground *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParColor2 *>(editor))
-        return e->id0;
-    if (auto *e = qobject_cast<ParText *>(editor))
-        return e->id;
-    return -1;
-}
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
-
-} // namespace
+using namespace family;
 
 // The first-generation controller's interface, offline and against a simulated board.
-class TestFirstGeneration : public QObject
+class TestFirstGeneration : public FamilyTest
 {
     Q_OBJECT
 
@@ -88,22 +44,12 @@ private slots:
     void namesFillThePoolButNeverPastIt();
 
 private:
-    void startWindow();
     void chooseOffline();
     void connectBoard(quint16 version);
-    QList<Par *> sectionEditors(int section) const;
-    template<typename T> T *editor(int id) const;
-    QList<QByteArray> frames(int code) const;
     DevVqControler1_1 *model() const
     {
         return static_cast<DevVqControler1_1 *>(DeviceCfg::current);
     }
-    quint16 image(int offset) const { return quint16(model()->cfgImage[offset] |
-                                                     model()->cfgImage[offset + 1] << 8); }
-
-    std::unique_ptr<SimBoard> board;
-    std::unique_ptr<SimUdp> udp;
-    std::unique_ptr<MainDialog> window;
 };
 
 void TestFirstGeneration::initTestCase()
@@ -113,79 +59,30 @@ void TestFirstGeneration::initTestCase()
 
 void TestFirstGeneration::init()
 {
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-    QSettings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat)
-        .setValue("lang", "en");
+    startClean();
 }
 
 void TestFirstGeneration::cleanup()
 {
-    window.reset();
-    udp.reset();
-    board.reset();
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-}
-
-void TestFirstGeneration::startWindow()
-{
-    window = std::make_unique<MainDialog>();
-    window->show();
+    closeAll();
 }
 
 void TestFirstGeneration::chooseOffline()
 {
     startWindow();
-    window->ui->scrollAreaWidgetContents
-        ->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)
-        .at(0)
-        ->click();
+    modelButtons().at(0)->click();
     QVERIFY(model());
 }
 
 void TestFirstGeneration::connectBoard(quint16 version)
 {
-    board = std::make_unique<SimBoard>();
-    board->triple[0] = version;
-    board->triple[1] = 0x0100;
-    board->triple[2] = 0x0201;
-    board->cfg.fill('\0');
-    board->nvm.fill('\0');
-    udp = std::make_unique<SimUdp>(board.get());
-    QVERIFY(udp->start());
+    QVERIFY(startBoard(version, 0x0100, 0x0201));
     startWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(window->ui->conStatus->text(), QString("Connected"), 5000);
-    QTRY_VERIFY(window->ui->progressBar->isHidden());
+    waitConnected();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(qobject_cast<DevVqControler1_1 *>(DeviceCfg::current));
     board->clearFrames();
-}
-
-QList<Par *> TestFirstGeneration::sectionEditors(int section) const
-{
-    const auto sections = window->ui->scrollAreaWidgetContents->findChildren<QWidget *>(
-        "tabContents", Qt::FindDirectChildrenOnly);
-    return sections.at(section)->findChildren<Par *>();
-}
-
-template<typename T>
-T *TestFirstGeneration::editor(int id) const
-{
-    for (T *e : window->ui->scrollAreaWidgetContents->findChildren<T *>()) {
-        if (idOf(e) == id)
-            return e;
-    }
-    return nullptr;
-}
-
-QList<QByteArray> TestFirstGeneration::frames(int code) const
-{
-    QList<QByteArray> found;
-    for (const QByteArray &frame : board->received(SimBoard::Frame::Udp)) {
-        if (!frame.isEmpty() && quint8(frame[0]) == code)
-            found << frame;
-    }
-    return found;
 }
 
 void TestFirstGeneration::sectionsFollowTheTables_data()
@@ -246,45 +143,25 @@ void TestFirstGeneration::sectionsFollowTheTables()
     QFETCH(QString, title);
     QFETCH(Editors, editors);
     chooseOffline();
-    const auto buttons = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-        "tabButton", Qt::FindDirectChildrenOnly);
+    const auto buttons = sectionButtons();
     QCOMPARE(buttons.size(), 7);
     QCOMPARE(buttons[section]->text(), title);
-
-    Editors built;
-    for (Par *e : sectionEditors(section))
-        built << qMakePair(QString(e->metaObject()->className()), idOf(e));
-    QCOMPARE(built, editors);
-
-    // Every title carries the model's label and its help link.
-    for (Par *e : sectionEditors(section)) {
-        const int id = idOf(e);
-        auto *label = e->findChild<QLabel *>(qobject_cast<ParColor2 *>(e) ? "label0" : "label");
-        QVERIFY(label);
-        QCOMPARE(label->text(), model()->label(unsigned(id)) + DeviceCfg::info(unsigned(id)));
-    }
+    QCOMPARE(builtEditors(section), editors);
+    checkLabels(section, false);
 }
 
 void TestFirstGeneration::recordGroupsAreTitledAndNumbered()
 {
     chooseOffline();
-    auto titles = [this](int section) {
-        QStringList found;
-        const auto sections = window->ui->scrollAreaWidgetContents->findChildren<QWidget *>(
-            "tabContents", Qt::FindDirectChildrenOnly);
-        for (QGroupBox *box : sections.at(section)->findChildren<QGroupBox *>())
-            found << box->title();
-        return found;
-    };
     QStringList coins, buttons, modes;
     for (int i = 1; i <= 16; ++i) {
         coins << QString("Coin code %1").arg(i);
         buttons << QString("Button code %1").arg(i);
         modes << QString("Active view mode %1").arg(i);
     }
-    QCOMPARE(titles(0), coins);
-    QCOMPARE(titles(1), buttons);
-    QCOMPARE(titles(6), modes);
+    QCOMPARE(groupTitles(0), coins);
+    QCOMPARE(groupTitles(1), buttons);
+    QCOMPARE(groupTitles(6), modes);
     QCOMPARE(editor<ParSlider2>(0x8000 | 232)->findChild<QLabel *>("label")
                  ->property("nvmem").toInt(), 1);
 }
@@ -476,11 +353,7 @@ void TestFirstGeneration::editReachesTheBoard()
     if (kind == "slider") {
         editor<ParSlider2>(0)->form->spin->setValue(55);
     } else if (kind == "bitmask") {
-        auto *mask = editor<ParBitmask>(4);
-        for (QPushButton *b : mask->findChildren<QPushButton *>()) {
-            if (b->property("id").toInt() == 0x04)
-                b->click();
-        }
+        clickBit(editor<ParBitmask>(4), 0x04);
     } else if (kind == "background") {
         auto *bgr = editor<ParBackground>(278);
         auto *mode = bgr->findChild<QComboBox *>("mode");
@@ -499,11 +372,7 @@ void TestFirstGeneration::editReachesTheBoard()
         editor<ParSlider2>(0x8000 | 232)->form->spin->setValue(200);
     }
 
-    const QList<QByteArray> sent = board->received(SimBoard::Frame::Udp);
-    QCOMPARE(sent.size(), 1);
-    QCOMPARE(quint8(sent[0][0]), quint8(code));
-    QCOMPARE(word(sent[0], 2), address);
-    QCOMPARE(sent[0].mid(4), bytes);
+    expectWrites(code, {address}, {bytes});
 }
 
 void TestFirstGeneration::editedTextRepacksThePoolAndWritesMovedWords()
@@ -574,17 +443,8 @@ void TestFirstGeneration::namesFillThePoolButNeverPastIt()
     lines[2]->ui->lineEdit->setText(QString(2000, QLatin1Char('C')));
     for (int i = 3; i < lines.size(); ++i)
         lines[i]->ui->lineEdit->setText(QString(10, QLatin1Char('D')));
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->windowTitle() + ": " + box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
-    lines[0]->textSlot.setText(lines[0]->ui->lineEdit);
-    closer.stop();
+    const QStringList boxes = acceptMessageBoxes(
+        [&] { lines[0]->textSlot.setText(lines[0]->ui->lineEdit); }, Shown::TitleAndText);
     QCOMPARE(boxes, QStringList{QCoreApplication::translate("QObject", "No space") + ": "
                                 + QCoreApplication::translate("QObject", "Text buffer overflow")});
     QCOMPARE(*lines[2]->textSlot.offsetWord, quint16(0));

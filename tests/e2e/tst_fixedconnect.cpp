@@ -1,6 +1,7 @@
 #include "devicecfg.h"
 #include "devio.h"
 #include "devvqfixed.h"
+#include "familyfixture.h"
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
@@ -16,8 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
 #include <memory>
+
+using namespace family;
 
 // The real main window finds a simulated board by its own discovery, connects, reads,
 // writes and loses it, over UDP and over emulated USB.
@@ -41,7 +43,6 @@ private slots:
     void usbBoardThatLeavesAndReturns();
 
 private:
-    bool waitConnected();
     QList<QByteArray> frames(int code, SimBoard::Frame::Via via = SimBoard::Frame::Udp) const;
     void startUdpBoard(const QList<int> &triple);
     DevVqFixed *model() const { return static_cast<DevVqFixed *>(DeviceCfg::current); }
@@ -89,12 +90,6 @@ void TestFixedConnect::startUdpBoard(const QList<int> &triple)
     QVERIFY(udp->start());
 }
 
-bool TestFixedConnect::waitConnected()
-{
-    return QTest::qWaitFor([this] { return status() == QLatin1String("Connected"); }, 5000)
-           && QTest::qWaitFor([this] { return window->ui->progressBar->isHidden(); }, 5000);
-}
-
 QList<QByteArray> TestFixedConnect::frames(int code, SimBoard::Frame::Via via) const
 {
     QList<QByteArray> found;
@@ -103,11 +98,6 @@ QList<QByteArray> TestFixedConnect::frames(int code, SimBoard::Frame::Via via) c
             found << frame;
     }
     return found;
-}
-
-static int word(const QByteArray &frame, int at)
-{
-    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
 }
 
 void TestFixedConnect::connectsAndReadsEveryFamily_data()
@@ -130,7 +120,7 @@ void TestFixedConnect::connectsAndReadsEveryFamily()
     window = std::make_unique<MainDialog>();
     window->settings.setValue("lang", "en");
     window->loadLang();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
 
     QCOMPARE(DeviceCfg::current->name(), model);
     QCOMPARE(window->io, static_cast<DevIo *>(window->usb));
@@ -162,7 +152,7 @@ void TestFixedConnect::noDiscoveryWhileConnected()
 {
     startUdpBoard({0x0102, 0x0100, 0x0201});
     window = std::make_unique<MainDialog>();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     board->clearFrames();
     QTest::qWait(4500);   // longer than one scan period
     QVERIFY(frames(0x00).isEmpty());
@@ -221,7 +211,7 @@ void TestFixedConnect::offlineInterfaceIsReadIntoOnConnection()
     QVERIFY(window->ui->butLoad->isEnabled());
 
     startUdpBoard({0x0103, 0x0100, 0x0202});
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     QCOMPARE(DeviceCfg::current, chosen);
     QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
     QCOMPARE(frames(0x03).size(), 137);
@@ -232,21 +222,10 @@ void TestFixedConnect::loadedDumpIsWrittenToTheBoard()
 {
     startUdpBoard({0x0304, 0x0100, 0x0201});
     window = std::make_unique<MainDialog>();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
 
     // A dump of another image, saved by a fresh model of the same family.
-    QByteArray image(8192, '\0');
-    for (int i = 0; i < 8192; ++i)
-        image[i] = char(i * 7);
-    std::memcpy(model()->cfgImage, image.constData(), 8192);
-    const QString path = dir.filePath("totalizer.bin");
-    answerFileDialog(path);
-    window->save();
-    std::memset(model()->cfgImage, 0, 8192);
-    board->clearFrames();
-
-    answerFileDialog(path);
-    window->load();
+    const QByteArray image = reloadPatternDump(*window, *board, dir.filePath("totalizer.bin"));
     // The editors first store what they can show of it; the whole image follows in 137
     // writes, so that the board ends up holding what the window shows.
     const QList<QByteArray> all = frames(0x04);
@@ -265,7 +244,7 @@ void TestFixedConnect::storeOnTheBoard()
 {
     startUdpBoard({0x0201, 0x0100, 0x0202});
     window = std::make_unique<MainDialog>();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     answerMessageBox(QMessageBox::No);
     window->saveOnDevice();
     QCOMPARE(board->saves, 0);
@@ -284,7 +263,7 @@ void TestFixedConnect::usbBoardThatLeavesAndReturns()
     QVERIFY(device->plug());
 
     window = std::make_unique<MainDialog>();
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     QCOMPARE(frames(0x03, SimBoard::Frame::Usb).size(), 137);
     QLayout *interface = window->ui->scrollAreaWidgetContents->layout();
 
@@ -298,7 +277,7 @@ void TestFixedConnect::usbBoardThatLeavesAndReturns()
     board->clearFrames();
     auto again = std::make_unique<SimUsbDevice>(bus, board.get(), SimUsbDevice::Setup());
     QVERIFY(again->plug());
-    QVERIFY(waitConnected());
+    QVERIFY(connectedAndRead(*window));
     QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
     QCOMPARE(frames(0x03, SimBoard::Frame::Usb).size(), 137);
     window.reset();

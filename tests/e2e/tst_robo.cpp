@@ -1,59 +1,21 @@
 #include "colorcode.h"
-#include "devicecfg.h"
 #include "devvqcontrolerrobo1_0.h"
-#include "maindialog.h"
+#include "familyfixture.h"
 #include "netguard.h"
-#include "parbackground.h"
-#include "parbitmask.h"
-#include "parcolor2.h"
-#include "parslider2.h"
-#include "partext.h"
 #include "qtcolorpicker.h"
-#include "simboard.h"
-#include "simudp.h"
-#include "ui_maindialog.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QtTest>
 
 #include <cstring>
-#include <memory>
 
-using Editors = QList<QPair<QString, int>>;   // class name and id, in order
-Q_DECLARE_METATYPE(Editors)
+using namespace family;
 
 namespace {
-
-int idOf(Par *editor)
-{
-    if (auto *e = qobject_cast<ParSlider2 *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBitmask *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBackground *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParColor2 *>(editor))
-        return e->id0;
-    if (auto *e = qobject_cast<ParText *>(editor))
-        return e->id;
-    return -1;
-}
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
 
 // The help texts the tests give the family, in the authoring folder beside the working
 // directory: every id has its own text, so a folded id shows which text it got.
@@ -68,7 +30,7 @@ QString helpOf(int id)
 } // namespace
 
 // The Robo controller's interface against a simulated board.
-class TestRobo : public QObject
+class TestRobo : public FamilyTest
 {
     Q_OBJECT
 
@@ -100,9 +62,6 @@ private slots:
 
 private:
     void connectBoard(char fill = '\0', QByteArray *built = nullptr);
-    QList<QWidget *> sections() const;
-    QList<Par *> sectionEditors(int section) const;
-    template<typename T> T *editor(int id) const;
     DevVqControlerRobo1_0 *model() const
     {
         return static_cast<DevVqControlerRobo1_0 *>(DeviceCfg::current);
@@ -110,9 +69,6 @@ private:
 
     QTemporaryDir root;
     QString startDir;
-    std::unique_ptr<SimBoard> board;
-    std::unique_ptr<SimUdp> udp;
-    std::unique_ptr<MainDialog> window;
 };
 
 void TestRobo::initTestCase()
@@ -137,33 +93,19 @@ void TestRobo::cleanupTestCase()
 
 void TestRobo::init()
 {
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-    QSettings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat)
-        .setValue("lang", "en");
+    startClean();
 }
 
 void TestRobo::cleanup()
 {
-    window.reset();
-    udp.reset();
-    board.reset();
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
+    closeAll();
 }
 
 // A board of the family whose memory is all fill. built gets the image as the
 // interface left it, before the board's memory is read over it.
 void TestRobo::connectBoard(char fill, QByteArray *built)
 {
-    board = std::make_unique<SimBoard>();
-    board->triple[0] = 0x0100;
-    board->triple[1] = 0x0100;
-    board->triple[2] = 0x0400;
-    board->cfg.fill(fill);
-    board->nvm.fill(fill);
-    udp = std::make_unique<SimUdp>(board.get());
-    QVERIFY(udp->start());
+    QVERIFY(startBoard(0x0100, 0x0100, 0x0400, fill));
     window = std::make_unique<MainDialog>();
     if (built) {
         // The bar is reset to 0 once the interface stands, before the first read.
@@ -173,33 +115,13 @@ void TestRobo::connectBoard(char fill, QByteArray *built)
         });
     }
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(window->ui->conStatus->text(), QString("Connected"), 5000);
-    QTRY_VERIFY(window->ui->progressBar->isHidden());
+    waitConnected();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(qobject_cast<DevVqControlerRobo1_0 *>(DeviceCfg::current));
     if (built)
         QCOMPARE(built->size(), 8192);
     board->clearFrames();
-}
-
-QList<QWidget *> TestRobo::sections() const
-{
-    return window->ui->scrollAreaWidgetContents->findChildren<QWidget *>(
-        "tabContents", Qt::FindDirectChildrenOnly);
-}
-
-QList<Par *> TestRobo::sectionEditors(int section) const
-{
-    return sections().at(section)->findChildren<Par *>();
-}
-
-template<typename T>
-T *TestRobo::editor(int id) const
-{
-    for (T *e : window->ui->scrollAreaWidgetContents->findChildren<T *>()) {
-        if (idOf(e) == id)
-            return e;
-    }
-    return nullptr;
 }
 
 void TestRobo::onlyItsBoardBuildsIt()
@@ -207,8 +129,7 @@ void TestRobo::onlyItsBoardBuildsIt()
     window = std::make_unique<MainDialog>();
     window->show();
     QStringList offered;
-    for (QPushButton *b : window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-             QString(), Qt::FindDirectChildrenOnly))
+    for (QPushButton *b : modelButtons())
         offered << b->text();
     QVERIFY(!offered.isEmpty());
     QVERIFY(!offered.contains("vqControler - Robo"));
@@ -286,29 +207,11 @@ void TestRobo::sectionsFollowTheTables()
     QFETCH(QString, title);
     QFETCH(Editors, editors);
     connectBoard();
-    const auto buttons = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-        "tabButton", Qt::FindDirectChildrenOnly);
+    const auto buttons = sectionButtons();
     QCOMPARE(buttons.size(), 17);
     QCOMPARE(buttons[section]->text(), title);
-
-    Editors built;
-    for (Par *e : sectionEditors(section))
-        built << qMakePair(QString(e->metaObject()->className()), idOf(e));
-    QCOMPARE(built, editors);
-
-    // Every title carries the model's label and its help link; a pair's second code too.
-    for (Par *e : sectionEditors(section)) {
-        const int id = idOf(e);
-        auto *colours = qobject_cast<ParColor2 *>(e);
-        auto *label = e->findChild<QLabel *>(colours ? "label0" : "label");
-        QVERIFY(label);
-        QCOMPARE(label->text(), model()->label(unsigned(id)) + DeviceCfg::info(unsigned(id)));
-        if (colours && colours->code1) {
-            QCOMPARE(colours->findChild<QLabel *>("label1")->text(),
-                     model()->label(unsigned(colours->id1))
-                         + DeviceCfg::info(unsigned(colours->id1)));
-        }
-    }
+    QCOMPARE(builtEditors(section), editors);
+    checkLabels(section, true);
 }
 
 void TestRobo::recordGroupsHoldTheirFields_data()
@@ -546,18 +449,12 @@ void TestRobo::editReachesTheBoard()
     QFETCH(QByteArray, bytes);
     connectBoard();
 
-    auto click = [](ParBitmask *mask, int bit) {
-        for (QPushButton *b : mask->findChildren<QPushButton *>()) {
-            if (b->property("id").toInt() == bit)
-                b->click();
-        }
-    };
     if (kind == "slider") {
         editor<ParSlider2>(7080)->form->spin->setValue(50000);
     } else if (kind == "channel") {
-        click(editor<ParBitmask>(7120), 0x8000);
+        clickBit(editor<ParBitmask>(7120), 0x8000);
     } else if (kind == "fiscal") {
-        click(editor<ParBitmask>(6898), 0x0002);
+        clickBit(editor<ParBitmask>(6898), 0x0002);
     } else if (kind == "background") {
         auto *mode = editor<ParBackground>(8174)->findChild<QComboBox *>("mode");
         mode->setCurrentIndex(mode->findData(1));   // Solid
@@ -571,11 +468,9 @@ void TestRobo::editReachesTheBoard()
         editor<ParText>(8006)->ui->font->setCurrentIndex(2);
     }
 
-    const QList<QByteArray> sent = board->received(SimBoard::Frame::Udp);
-    QCOMPARE(sent.size(), 1);
-    QCOMPARE(quint8(sent[0][0]), quint8(0x04));
-    QCOMPARE(word(sent[0], 2), address);
-    QCOMPARE(sent[0].mid(4), bytes);
+    expectWrites(0x04, {address}, {bytes});
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(board->cfg.mid(address, bytes.size()), bytes);
 }
 
@@ -616,17 +511,8 @@ void TestRobo::textsFillThePoolButNeverReachTheArrays()
 
     // The last one grown past the pool's end is refused, once, and gets no text.
     texts.last()->ui->lineEdit->setText(QString(200, QLatin1Char('L')));
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
-    texts.first()->textSlot.setText(texts.first()->ui->lineEdit);
-    closer.stop();
+    const QStringList boxes = acceptMessageBoxes(
+        [&] { texts.first()->textSlot.setText(texts.first()->ui->lineEdit); }, Shown::Text);
     QCOMPARE(boxes, QStringList{QCoreApplication::translate("QObject", "Text buffer overflow")});
     QCOMPARE(*texts.last()->textSlot.offsetWord, quint16(0));
     QVERIFY(*texts[134]->textSlot.offsetWord != 0);

@@ -1,59 +1,21 @@
 #include "colorcode.h"
-#include "devicecfg.h"
 #include "devvqcontroler3_0.h"
-#include "maindialog.h"
+#include "familyfixture.h"
 #include "netguard.h"
-#include "parbackground.h"
-#include "parbitmask.h"
-#include "parcolor2.h"
-#include "parslider2.h"
-#include "partext.h"
 #include "qtcolorpicker.h"
-#include "simboard.h"
-#include "simudp.h"
-#include "ui_maindialog.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QtTest>
 
-#include <memory>
+using namespace family;
 
-using Editors = QList<QPair<QString, int>>;   // class name and id, in order
 using Bits = QList<int>;
-Q_DECLARE_METATYPE(Editors)
 
 namespace {
-
-int idOf(Par *editor)
-{
-    if (auto *e = qobject_cast<ParSlider2 *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBitmask *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParBackground *>(editor))
-        return e->id;
-    if (auto *e = qobject_cast<ParColor2 *>(editor))
-        return e->id0;
-    if (auto *e = qobject_cast<ParText *>(editor))
-        return e->id;
-    return -1;
-}
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
 
 // The values of a mask editor's buttons, in their order.
 Bits offered(ParBitmask *mask)
@@ -91,7 +53,7 @@ const char *const titles[] = {
 } // namespace
 
 // The totalizer controller's interface, offline and against a simulated board.
-class TestTotalizer : public QObject
+class TestTotalizer : public FamilyTest
 {
     Q_OBJECT
 
@@ -123,25 +85,12 @@ private slots:
     void textsFillThePoolButNeverPastIt();
 
 private:
-    void startWindow();
     void chooseOffline();
     void connectBoard(quint16 version, int patchAt = -1, quint16 patch = 0);
-    QWidget *section(int index) const;
-    QList<Par *> sectionEditors(int index) const;
-    QStringList sectionTitles() const;
-    template<typename T> T *editor(int id) const;
     DevVqControler3_0 *model() const
     {
         return static_cast<DevVqControler3_0 *>(DeviceCfg::current);
     }
-    quint16 image(int offset) const
-    {
-        return quint16(model()->cfgImage[offset] | model()->cfgImage[offset + 1] << 8);
-    }
-
-    std::unique_ptr<SimBoard> board;
-    std::unique_ptr<SimUdp> udp;
-    std::unique_ptr<MainDialog> window;
 };
 
 void TestTotalizer::initTestCase()
@@ -151,33 +100,20 @@ void TestTotalizer::initTestCase()
 
 void TestTotalizer::init()
 {
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-    QSettings settings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat);
-    settings.setValue("lang", "en");
-    settings.remove(DevVqControler3_0::remoteServerKey);
+    startClean();
+    QSettings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat)
+        .remove(DevVqControler3_0::remoteServerKey);
 }
 
 void TestTotalizer::cleanup()
 {
-    window.reset();
-    udp.reset();
-    board.reset();
-    DeviceCfg::first = nullptr;
-    DeviceCfg::current = nullptr;
-}
-
-void TestTotalizer::startWindow()
-{
-    window = std::make_unique<MainDialog>();
-    window->show();
+    closeAll();
 }
 
 void TestTotalizer::chooseOffline()
 {
     startWindow();
-    const auto models = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-        QString(), Qt::FindDirectChildrenOnly);
+    const auto models = modelButtons();
     QCOMPARE(models.at(2)->text(), QString("vqControler Totalizer"));
     models.at(2)->click();
     QVERIFY(qobject_cast<DevVqControler3_0 *>(DeviceCfg::current));
@@ -185,54 +121,18 @@ void TestTotalizer::chooseOffline()
 
 void TestTotalizer::connectBoard(quint16 version, int patchAt, quint16 patch)
 {
-    board = std::make_unique<SimBoard>();
-    board->triple[0] = version;
-    board->triple[1] = 0x0100;
-    board->triple[2] = 0x0201;
-    board->cfg.fill('\0');
-    board->nvm.fill('\0');
+    QVERIFY(startBoard(version, 0x0100, 0x0201));
+    // The board's memory is read only once the window asks for it.
     if (patchAt >= 0) {
         board->cfg[patchAt] = char(patch & 0xFF);
         board->cfg[patchAt + 1] = char(patch >> 8);
     }
-    udp = std::make_unique<SimUdp>(board.get());
-    QVERIFY(udp->start());
     startWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(window->ui->conStatus->text(), QString("Connected"), 5000);
-    QTRY_VERIFY(window->ui->progressBar->isHidden());
+    waitConnected();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(qobject_cast<DevVqControler3_0 *>(DeviceCfg::current));
     board->clearFrames();
-}
-
-QWidget *TestTotalizer::section(int index) const
-{
-    return window->ui->scrollAreaWidgetContents
-        ->findChildren<QWidget *>("tabContents", Qt::FindDirectChildrenOnly)
-        .at(index);
-}
-
-QList<Par *> TestTotalizer::sectionEditors(int index) const
-{
-    return section(index)->findChildren<Par *>();
-}
-
-QStringList TestTotalizer::sectionTitles() const
-{
-    QStringList found;
-    for (QPushButton *b : window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-             "tabButton", Qt::FindDirectChildrenOnly))
-        found << b->text();
-    return found;
-}
-
-template<typename T>
-T *TestTotalizer::editor(int id) const
-{
-    for (T *e : window->ui->scrollAreaWidgetContents->findChildren<T *>()) {
-        if (idOf(e) == id)
-            return e;
-    }
-    return nullptr;
 }
 
 void TestTotalizer::sectionsFollowTheTables_data()
@@ -306,45 +206,22 @@ void TestTotalizer::sectionsFollowTheTables()
     for (const char *t : titles)
         expected << t;
     QCOMPARE(sectionTitles(), expected);
-
-    Editors built;
-    for (Par *e : sectionEditors(index))
-        built << qMakePair(QString(e->metaObject()->className()), idOf(e));
-    QCOMPARE(built, editors);
-
-    // Every title carries the model's label and its help link; a pair names its second
-    // colour too.
-    for (Par *e : sectionEditors(index)) {
-        const int id = idOf(e);
-        auto *colours = qobject_cast<ParColor2 *>(e);
-        auto *label = e->findChild<QLabel *>(colours ? "label0" : "label");
-        QVERIFY(label);
-        QCOMPARE(label->text(), model()->label(unsigned(id)) + DeviceCfg::info(unsigned(id)));
-        if (colours && colours->code1) {
-            QCOMPARE(colours->findChild<QLabel *>("label1")->text(),
-                     model()->label(unsigned(colours->id1)) + DeviceCfg::info(colours->id1));
-        }
-    }
+    QCOMPARE(builtEditors(index), editors);
+    checkLabels(index, true);
 }
 
 void TestTotalizer::recordGroupsAreTitledAndNumbered()
 {
     chooseOffline();
-    auto groups = [this](int index) {
-        QStringList found;
-        for (QGroupBox *box : section(index)->findChildren<QGroupBox *>())
-            found << box->title();
-        return found;
-    };
     QStringList coins, buttons;
     for (int i = 1; i <= 16; ++i) {
         coins << QString("Coin code %1").arg(i);
         buttons << QString("Button code %1").arg(i);
     }
-    QCOMPARE(groups(0), coins);
-    QCOMPARE(groups(1), buttons);
+    QCOMPARE(groupTitles(0), coins);
+    QCOMPARE(groupTitles(1), buttons);
     for (int index = 2; index < 13; ++index)
-        QCOMPARE(groups(index), QStringList());
+        QCOMPARE(groupTitles(index), QStringList());
 
     // A program's editors stand in its own group; the two after them in the section.
     auto *program15 = section(1)->findChildren<QGroupBox *>().at(14);
@@ -700,11 +577,7 @@ void TestTotalizer::editReachesTheBoard()
         editor<ParSlider2>(0x8000 | 232)->form->spin->setValue(200);
     }
 
-    const QList<QByteArray> sent = board->received(SimBoard::Frame::Udp);
-    QCOMPARE(sent.size(), 1);
-    QCOMPARE(quint8(sent[0][0]), quint8(code));
-    QCOMPARE(word(sent[0], 2), address);
-    QCOMPARE(sent[0].mid(4), bytes);
+    expectWrites(code, {address}, {bytes});
 }
 
 void TestTotalizer::creditFlagOfAnotherVersionIsClearedByTheNextEdit()
@@ -782,17 +655,8 @@ void TestTotalizer::textsFillThePoolButNeverPastIt()
     texts[2]->ui->lineEdit->setText(QString(1000, QLatin1Char('C')));
     for (int i = 3; i < texts.size(); ++i)
         texts[i]->ui->lineEdit->setText(QString(6, QLatin1Char('D')));
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
-    texts[0]->textSlot.setText(texts[0]->ui->lineEdit);
-    closer.stop();
+    const QStringList boxes = acceptMessageBoxes(
+        [&] { texts[0]->textSlot.setText(texts[0]->ui->lineEdit); }, Shown::Text);
     QCOMPARE(boxes, QStringList{QCoreApplication::translate("QObject", "Text buffer overflow")});
     QCOMPARE(*texts[2]->textSlot.offsetWord, quint16(0));
     for (int i = 3; i < texts.size(); ++i)
