@@ -55,6 +55,9 @@ void UsbIo::scan()
         closeUsb();
     }
     for (const auto &candidate : qAsConst(candidates)) {
+        // A scan run inside a refusal box may have opened a board meanwhile.
+        if (handle)
+            break;
         if (open(candidate.first, candidate.second))
             break;
         refused.insert(candidate.first);

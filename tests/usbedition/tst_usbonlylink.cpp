@@ -170,6 +170,7 @@ private slots:
     void refusedBoardWaitsForAnotherBoard_data();
     void refusedBoardWaitsForAnotherBoard();
     void scanDuringARefusalBoxSkipsTheBoard();
+    void boardOpenedDuringARefusalBoxIsNotRefused();
     void noBroadcastWhileAUsbBoardIsOpen();
     void udpBoardOpensThroughItsAnswer_data();
     void udpBoardOpensThroughItsAnswer();
@@ -498,6 +499,30 @@ void TestUsbOnlyLink::scanDuringARefusalBoxSkipsTheBoard()
     QCOMPARE(boxes.boxes, QStringList{"USB error|Incompatible device: VQ02R66."});
     QCOMPARE(opensDuringBox, 1);
     QCOMPARE(usb->counts().opens, 1);
+}
+
+void TestUsbOnlyLink::boardOpenedDuringARefusalBoxIsNotRefused()
+{
+    // A scan inside the refusal box opens the good board; the outer scan, which listed it
+    // too, must not then refuse it as "already open".
+    requireUsb();
+    auto *badBoard = new SimBoard;
+    auto *goodBoard = new SimBoard;
+    boards << badBoard << goodBoard;
+    model->accepted << tripleOf(*goodBoard);
+    SimUsbDevice::Setup setup;
+    setup.product = "VQ02R66";
+    SimUsbDevice *bad = plugBoard(badBoard, 54, setup);
+    SimUsbDevice *good = plugBoard(goodBoard, 53);
+    QVERIFY(bad && good);
+    createLink();
+    BoxAnswerer boxes;
+    boxes.beforeAnswer = [&] { io->scan(); };
+    io->scan();
+    QCOMPARE(boxes.boxes, QStringList{"USB error|Incompatible device: VQ02R66."});
+    QCOMPARE(io->openId, good->id());
+    QVERIFY(!io->refused.contains(good->id()));
+    QCOMPARE(good->counts().opens, 1);
 }
 
 void TestUsbOnlyLink::noBroadcastWhileAUsbBoardIsOpen()
