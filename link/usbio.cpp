@@ -197,12 +197,18 @@ bool UsbIo::open(int id)
         return false;
     }
     libusb_device *dev = usbReady ? devices.value(id) : nullptr;
-    if (!dev)
+    if (!dev || !openHandle(id, dev, announced))
         return false;
+    return identify(id, announced);
+}
+#endif
+
+bool UsbIo::openHandle(int id, libusb_device *dev, QSet<int> &skipped)
+{
     const int e = libusb_open(dev, &handle);
     if (e != 0) {
         handle = nullptr;
-        announced.insert(id);
+        skipped.insert(id);
         QMessageBox::information(
             nullptr, tr("USB error"),
             tr("Failed to connect. Error: %1\nMaybe USB driver is not installed!").arg(e));
@@ -221,25 +227,33 @@ bool UsbIo::open(int id)
         qDebug("Error libusb_claim_interface");
         return false;
     }
-    versions();
-    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
-        openId = id;
-        announced.clear();
-        emit connected();
-        return true;
-    }
-    announced.insert(id);
+    return true;
+}
+
+void UsbIo::releaseHandle()
+{
     libusb_release_interface(handle, interfaceNumber);
     libusb_close(handle);
     handle = nullptr;
+}
+
+bool UsbIo::identify(int id, QSet<int> &skipped)
+{
+    versions();
+    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+        openId = id;
+        skipped.clear();
+        emit connected();
+        return true;
+    }
+    skipped.insert(id);
+    releaseHandle();
     QMessageBox::information(nullptr, tr("USB error"),
                              tr("Incompatible version: %1 %2 %3.")
                                  .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
                                       QString::number(ver[2], 16)));
     return false;
 }
-
-#endif
 
 void UsbIo::pendingUdpData()
 {

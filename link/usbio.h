@@ -119,6 +119,13 @@ signals:
     void disconnected();
 
 private:
+    // Opens dev, sets its configuration and claims its interface; a board that cannot
+    // be opened joins skipped.
+    bool openHandle(int id, libusb_device *dev, QSet<int> &skipped);
+    void releaseHandle();
+    // Identifies the claimed board; an accepted board is connected and empties skipped,
+    // a refused one joins it and is closed.
+    bool identify(int id, QSet<int> &skipped);
     bool readMemory(unsigned char code, const char *error, unsigned char *buf, int addr,
                     int count);
     bool writeMemory(unsigned char code, const char *error, const unsigned char *buf, int addr,

@@ -71,64 +71,26 @@ bool UsbIo::open(int id, libusb_device *dev)
         qDebug("already open");
         return false;
     }
-    const int e = libusb_open(dev, &handle);
-    if (e != 0) {
-        handle = nullptr;
-        refused.insert(id);
-        QMessageBox::information(
-            nullptr, tr("USB error"),
-            tr("Failed to connect. Error: %1\nMaybe USB driver is not installed!").arg(e));
+    if (!openHandle(id, dev, refused))
         return false;
-    }
-    const int r = libusb_set_configuration(handle, configuration);
-    if (r != 0 && r != LIBUSB_ERROR_BUSY) {
-        libusb_close(handle);
-        handle = nullptr;
-        toastMsg("Error libusb_set_configuration %d", r);
-        return false;
-    }
-    if (libusb_claim_interface(handle, interfaceNumber) != 0) {
-        libusb_close(handle);
-        handle = nullptr;
-        qDebug("Error libusb_claim_interface");
-        return false;
-    }
-    const auto release = [this] {
-        libusb_release_interface(handle, interfaceNumber);
-        libusb_close(handle);
-        handle = nullptr;
-    };
     libusb_device_descriptor desc;
     unsigned char text[256] = {};
     if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.iProduct == 0
         || libusb_get_string_descriptor_ascii(handle, desc.iProduct, text, sizeof text) < 0) {
-        release();
+        releaseHandle();
         qDebug("Error libusb_get_string_descriptor_ascii");
         return false;
     }
     if (std::memcmp(text, productName, sizeof productName) != 0) {
         refused.insert(id);
-        release();
+        releaseHandle();
         QMessageBox::information(
             nullptr, tr("USB error"),
             tr("Incompatible device: %1.")
                 .arg(QString::fromLatin1(reinterpret_cast<const char *>(text))));
         return false;
     }
-    versions();
-    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
-        openId = id;
-        refused.clear();
-        emit connected();
-        return true;
-    }
-    refused.insert(id);
-    release();
-    QMessageBox::information(nullptr, tr("USB error"),
-                             tr("Incompatible version: %1 %2 %3.")
-                                 .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
-                                      QString::number(ver[2], 16)));
-    return false;
+    return identify(id, refused);
 }
 
 #endif
