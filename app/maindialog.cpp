@@ -307,13 +307,10 @@ void MainDialog::detectedDeviceTcp(QString name, int id)
     auto *button = new QPushButton(name, ui->scrollAreaWidgetContents);
     button->setProperty("uid", id);
     connect(button, SIGNAL(clicked(bool)), this, SLOT(openDevice()));
-    // Newer boards go above older ones, in the model list and in an interface alike.
+    // Newer boards go above older ones, in the model list and in an interface alike:
+    // every one of them lays the scroll area out in a box.
     if (auto *box = qobject_cast<QBoxLayout *>(ui->scrollAreaWidgetContents->layout()))
         box->insertWidget(0, button);
-    else if (QLayout *layout = ui->scrollAreaWidgetContents->layout())
-        layout->addWidget(button);
-    else
-        button->show();
 }
 
 void MainDialog::openDevice()
