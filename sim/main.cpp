@@ -5,6 +5,8 @@
 // Over UDP it answers the probe on port 8964 and serves frames; over USB it emulates
 // the board with umockdev and runs COMMAND against it; as a network bridge it answers
 // the discovery on port 10501 and serves the connection there. It prints each frame.
+// SIGUSR1 takes the board away (unplugged from USB, silent on UDP), SIGUSR2 brings it
+// back, so that a program can be tried with a board that comes and goes.
 
 #include "simboard.h"
 #include "simbridge.h"
@@ -20,8 +22,14 @@
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QSet>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <functional>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +62,40 @@ int fail(const char *text)
     return 2;
 }
 
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int number)
+{
+    const char byte = number == SIGUSR1 ? '1' : '2';
+    // Only the pipe is touched here; the event loop does the rest.
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// Calls change with false on SIGUSR1 and with true on SIGUSR2, from the event loop.
+bool watchSignals(QObject *owner, const std::function<void(bool)> &change)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return false;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [change] {
+        char byte = 0;
+        if (::read(signalPipe[0], &byte, 1) == 1)
+            change(byte == '2');
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGUSR1, &action, nullptr) == 0
+           && ::sigaction(SIGUSR2, &action, nullptr) == 0;
+}
+
+void say(const char *text)
+{
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -62,7 +104,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName("vqboardsim");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Simulated controller board.");
+    parser.setApplicationDescription(
+        "Simulated controller board.\n"
+        "With --usb, SIGUSR1 unplugs the board and SIGUSR2 plugs it in again; with --udp,\n"
+        "SIGUSR1 makes it stop answering and SIGUSR2 makes it answer again.");
     parser.addHelpOption();
     const QCommandLineOption udpOption("udp", "Serve the board over UDP (port 8964).");
     const QCommandLineOption usbOption("usb", "Emulate the board on USB and run COMMAND.");
@@ -158,6 +203,12 @@ int main(int argc, char *argv[])
         SimUdp udp(&board);
         if (!udp.start())
             return fail("cannot bind UDP port 8964");
+        const bool watched = watchSignals(&app, [&udp](bool back) {
+            udp.setSilent(!back);
+            say(back ? "answering again" : "not answering");
+        });
+        if (!watched)
+            return fail("cannot watch SIGUSR1 and SIGUSR2");
         std::printf("board %04x %04x %04x on UDP port 8964\n", board.triple[0], board.triple[1],
                     board.triple[2]);
         std::fflush(stdout);
@@ -174,6 +225,18 @@ int main(int argc, char *argv[])
     auto *device = new SimUsbDevice(&bus, &board, SimUsbDevice::Setup());
     if (!device->plug())
         return fail("cannot create the emulated USB device");
+    const bool watched = watchSignals(&app, [device](bool back) {
+        if (!back) {
+            device->unplug();
+            say("unplugged");
+        } else if (device->plug()) {
+            say("plugged in");
+        } else {
+            say("cannot plug in again");
+        }
+    });
+    if (!watched)
+        return fail("cannot watch SIGUSR1 and SIGUSR2");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString preload = env.value("LD_PRELOAD");

@@ -49,10 +49,10 @@ private slots:
     void udpAnswerOpensTheBoardAfterADelay();
     void datagramsThatAreNoAnswerAreDropped_data();
     void datagramsThatAreNoAnswerAreDropped();
-    void refusedUdpBoardShowsOneBoxAndStaysThePeer();
+    void refusedUdpBoardShowsOneBox();
     void severalAnswersOpenTheLastSenderOnce();
     void answerWhileTheScanFlagIsClearOpensNothing();
-    void udpAnswersWaitWhileAUsbBoardIsOpen();
+    void udpAnswersAreDroppedWhileAUsbBoardIsOpen();
 
     void otherProductIdIsIgnoredSilently();
     void otherProductStringIsBoxedOnce_data();
@@ -167,7 +167,7 @@ void TestUsbIoDiscovery::udpAnswerOpensTheBoardAfterADelay()
     QCOMPARE(announced.count(), 0);
     fx->board.observer = nullptr;
 
-    // Nothing notices that a UDP board went away.
+    // Scans alone notice nothing when a UDP board goes away; unanswered exchanges do.
     delete fx->udp;
     fx->udp = nullptr;
     QSignalSpy gone(fx->io, &UsbIo::disconnected);
@@ -201,6 +201,7 @@ void TestUsbIoDiscovery::datagramsThatAreNoAnswerAreDropped()
     fx->createLink();
     fx->io->scanTimer->stop();
     BoxAnswerer boxes;
+    LogCapture log;
     sendToLink(datagram, quint16(fromPort));
     QTest::qWait(100);
     if (!answer) {
@@ -208,13 +209,14 @@ void TestUsbIoDiscovery::datagramsThatAreNoAnswerAreDropped()
         QCOMPARE(boxes.boxes, QStringList());
         return;
     }
-    // Nothing answers the identification there: the model sees 0 0 0 and refuses it.
-    QVERIFY(fx->io->udpPeer.isEqual(QHostAddress::LocalHost, QHostAddress::TolerantConversion));
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes, QStringList{"UDP error|Incompatible version: 0 0 0."},
-                              3000);
+    // Nothing answers the identification there: that refuses nothing, so no box, and the
+    // sender is let go until it answers again.
+    QTRY_COMPARE_WITH_TIMEOUT(log.count("Error versions"), 1, 3000);
+    QVERIFY(fx->io->udpPeer.isNull());
+    QCOMPARE(boxes.boxes, QStringList());
 }
 
-void TestUsbIoDiscovery::refusedUdpBoardShowsOneBoxAndStaysThePeer()
+void TestUsbIoDiscovery::refusedUdpBoardShowsOneBox()
 {
     fx = new LinkFixture(bus);
     fx->refuse = true;
@@ -224,10 +226,10 @@ void TestUsbIoDiscovery::refusedUdpBoardShowsOneBoxAndStaysThePeer()
     fx->io->scanTimer->stop();
     QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(boxes.boxes.first(), QString("UDP error|Incompatible version: 103 100 201."));
-    const QHostAddress peer = fx->io->udpPeer;
-    QVERIFY(!peer.isNull());
+    // Let go: no frame goes to it.
+    QVERIFY(fx->io->udpPeer.isNull());
 
-    // Later answers are not read: no second identification, no second box.
+    // Its later answers are dropped: no second identification, no second box.
     fx->io->scan();
     QTest::qWait(100);
     fx->io->scan();
@@ -235,7 +237,7 @@ void TestUsbIoDiscovery::refusedUdpBoardShowsOneBoxAndStaysThePeer()
     QCOMPARE(countOf(fx->frames(LinkFixture::Udp), probe), 3);
     QCOMPARE(countOf(fx->frames(LinkFixture::Udp), identify), 1);
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(fx->io->udpPeer, peer);
+    QVERIFY(fx->io->udpPeer.isNull());
 }
 
 void TestUsbIoDiscovery::severalAnswersOpenTheLastSenderOnce()
@@ -272,12 +274,14 @@ void TestUsbIoDiscovery::answerWhileTheScanFlagIsClearOpensNothing()
     QCOMPARE(board.writeDatagram("\x00\x0A", 2, QHostAddress::LocalHost, UsbIo::linkPort),
              qint64(2));
     QTest::qWait(100);
-    QVERIFY(fx->io->udpPeer.isEqual(QHostAddress::LocalHost, QHostAddress::TolerantConversion));
+    // Read and dropped: another board has the window.
+    QVERIFY(fx->io->udpPeer.isNull());
+    QCOMPARE(fx->io->udp->pendingDatagramSize(), qint64(-1));
     QVERIFY(!board.hasPendingDatagrams());
     QCOMPARE(connected.count(), 0);
 }
 
-void TestUsbIoDiscovery::udpAnswersWaitWhileAUsbBoardIsOpen()
+void TestUsbIoDiscovery::udpAnswersAreDroppedWhileAUsbBoardIsOpen()
 {
     requireUsb();
     fx = new LinkFixture(bus);
@@ -290,7 +294,8 @@ void TestUsbIoDiscovery::udpAnswersWaitWhileAUsbBoardIsOpen()
     QTest::qWait(100);
     QVERIFY(fx->io->udpPeer.isNull());
     QVERIFY(!board.hasPendingDatagrams());
-    QCOMPARE(fx->io->udp->pendingDatagramSize(), qint64(2));
+    // Read, so that the socket goes on reporting what comes later.
+    QCOMPARE(fx->io->udp->pendingDatagramSize(), qint64(-1));
 }
 
 void TestUsbIoDiscovery::otherProductIdIsIgnoredSilently()
@@ -588,12 +593,12 @@ void TestUsbIoDiscovery::refusedUdpPeerLeavesUsbFramesOnUsb()
     fx->io->scanTimer->stop();
     QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(boxes.boxes.first(), QString("UDP error|Incompatible version: 999 100 201."));
-    QVERIFY(!fx->io->udpPeer.isNull());
+    QVERIFY(fx->io->udpPeer.isNull());
 
     QSignalSpy connected(fx->io, &UsbIo::connected);
     QVERIFY(fx->startBoard(LinkFixture::Usb));
     QVERIFY(scanUntil([&] { return connected.count() > 0; }));
-    QVERIFY(!fx->io->udpPeer.isNull());
+    QVERIFY(fx->io->udpPeer.isNull());
     unsigned char buf[4];
     QVERIFY(fx->io->readCfg(buf, 0x10, 4));
     QCOMPARE(fx->frames(LinkFixture::Usb),

@@ -585,18 +585,22 @@ void TestUsbOnlyLink::udpBoardOpensThroughItsAnswer()
     else
         QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(board.received(SimBoard::Frame::Udp), (QList<QByteArray>{probe, identify}));
-    QVERIFY(!io->udpPeer.isNull());
+    // A refused board is let go.
+    QCOMPARE(io->udpPeer.isNull(), !accepted);
     QCOMPARE(events, accepted ? QStringList{"connected"} : QStringList());
     QCOMPARE(boxes.boxes, accepted ? QStringList()
                                    : QStringList{"UDP error|Incompatible version: 103 100 201."});
     QCOMPARE(io->ver[0], board.triple[0]);
 
-    // While the peer is set, no scan broadcasts, and nothing is opened again.
+    // While the board is connected, no scan broadcasts; a refused board still hears the
+    // probes, and its answers open nothing.
     io->scan();
     QTest::qWait(100);
     io->scan();
     QTest::qWait(100);
-    QCOMPARE(board.received(SimBoard::Frame::Udp), (QList<QByteArray>{probe, identify}));
+    QCOMPARE(board.received(SimBoard::Frame::Udp),
+             accepted ? (QList<QByteArray>{probe, identify})
+                      : (QList<QByteArray>{probe, identify, probe, probe}));
     QCOMPARE(events, accepted ? QStringList{"connected"} : QStringList());
     QCOMPARE(boxes.boxes.size(), accepted ? 0 : 1);
 }
