@@ -5,6 +5,7 @@
 // in the main program, boards behind network bridges; and an answerer for the message
 // boxes and password dialogs that come up meanwhile.
 
+#include "debuglines.h"
 #include "devicecfg.h"
 #include "maindialog.h"
 #include "netguard.h"
@@ -25,8 +26,6 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,6 +37,13 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+// Skips a test function of a BoardsTest unless the emulated USB bus works.
+#define VQ_REQUIRE_USB()                                                                  \
+    do {                                                                                  \
+        if (!usbEmulated())                                                               \
+            QSKIP("needs umockdev's preload library (run through ctest)");                \
+    } while (false)
 
 namespace boards {
 
@@ -127,45 +133,6 @@ private:
     }
 
     QTimer poll;
-};
-
-// Collects the debug lines written while it exists; other messages go on as before.
-class DebugLines
-{
-public:
-    DebugLines()
-    {
-        active = this;
-        previous = qInstallMessageHandler(&DebugLines::handler);
-    }
-    ~DebugLines()
-    {
-        qInstallMessageHandler(previous);
-        active = nullptr;
-    }
-
-    int count(const QString &line) const
-    {
-        QMutexLocker lock(&mutex);
-        return int(lines.count(line));
-    }
-
-private:
-    // Also called from the emulated USB bus's worker thread.
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (active && type == QtDebugMsg) {
-            QMutexLocker lock(&active->mutex);
-            active->lines << text;
-        } else if (active && active->previous) {
-            active->previous(type, context, text);
-        }
-    }
-
-    mutable QMutex mutex;
-    QStringList lines;
-    QtMessageHandler previous = nullptr;
-    static inline DebugLines *active = nullptr;
 };
 
 // Base of the tests: boards and window, made and torn down per test function.

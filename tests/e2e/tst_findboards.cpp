@@ -30,18 +30,11 @@ private slots:
     void networkBoardAnsweringAgainGetsOneButton_data();
     void networkBoardAnsweringAgainGetsOneButton();
 #endif
-
-private:
-    void requireUsb()
-    {
-        if (!usbEmulated())
-            QSKIP("needs umockdev's preload library (run through ctest)");
-    }
 };
 
 void TestFindBoards::udpBoardIsFoundAfterAUsbBoardLeft()
 {
-    requireUsb();
+    VQ_REQUIRE_USB();
     SimBoard *usbBoard = newBoard(firstGeneration, 13);
     SimBoard *udpBoard = newBoard(firstGeneration, 7);
     SimUsbDevice *usb = plugUsb(usbBoard, 4);
@@ -104,7 +97,7 @@ void TestFindBoards::silentUdpBoardIsGone()
     QFETCH(bool, duringRead);
     QFETCH(bool, nextOnUsb);
     if (nextOnUsb)
-        requireUsb();
+        VQ_REQUIRE_USB();
     SimBoard *board = newBoard(firstGeneration, 7);
     SimUdp *udp = serveUdp(board, "127.0.0.2");
     QVERIFY(udp);
@@ -174,7 +167,7 @@ void TestFindBoards::unansweredIdentificationDecidesNothing()
     QFETCH(bool, boardBefore);
     const bool overTcp = via == QLatin1String("tcp");
     if (via == QLatin1String("usb") || (boardBefore && !overTcp))
-        requireUsb();
+        VQ_REQUIRE_USB();
     const SimBoard::Frame::Via transport = overTcp ? SimBoard::Frame::Tcp
                                            : via == QLatin1String("usb") ? SimBoard::Frame::Usb
                                                                          : SimBoard::Frame::Udp;
@@ -240,7 +233,7 @@ void TestFindBoards::unansweredIdentificationDecidesNothing()
 
 void TestFindBoards::boardOpenedInsideABoxStays()
 {
-    requireUsb();
+    VQ_REQUIRE_USB();
     SimBoard *bad = newBoard(firstGeneration, 3);
     SimUsbDevice::Setup other;
     other.product = "VQ02R66";

@@ -32,12 +32,6 @@ private slots:
 #endif
 
 private:
-    void requireUsb()
-    {
-        if (!usbEmulated())
-            QSKIP("needs umockdev's preload library (run through ctest)");
-    }
-
     QTemporaryDir dir;
 };
 
@@ -101,7 +95,7 @@ void TestOneBoard::refusedBoardGetsNothing()
 
 void TestOneBoard::usbBoardWaitsWhileAUdpBoardIsConnected()
 {
-    requireUsb();
+    VQ_REQUIRE_USB();
     SimBoard *udpBoard = newBoard(firstGeneration, 7);
     SimUdp *udp = serveUdp(udpBoard, "127.0.0.2");
     QVERIFY(udp);
@@ -143,7 +137,7 @@ void TestOneBoard::networkButtonWhileABoardIsConnected()
     QFETCH(bool, overUsb);
     QFETCH(bool, listening);
     if (overUsb)
-        requireUsb();
+        VQ_REQUIRE_USB();
     startWindow();
     // Offline first: the network button then goes on top of the interface and stays.
     modelButtons().at(0)->click();

@@ -10,6 +10,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <libusb.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -22,6 +24,22 @@ const QByteArray identify("\x01\x00", 2);
 int countOf(const QList<QByteArray> &frames, const QByteArray &frame)
 {
     return int(frames.count(frame));
+}
+
+// Whether libusb lists a device under this id (bus << 16 | address).
+bool enumerated(int id)
+{
+    libusb_device **list = nullptr;
+    const ssize_t n = libusb_get_device_list(nullptr, &list);
+    bool found = false;
+    for (ssize_t i = 0; i < n; ++i) {
+        found = found
+                || (libusb_get_bus_number(list[i]) << 16 | libusb_get_device_address(list[i]))
+                       == id;
+    }
+    if (n >= 0)
+        libusb_free_device_list(list, 1);
+    return found;
 }
 
 // Sends a datagram to the link's port from a socket of the given local address and port.
@@ -518,6 +536,8 @@ void TestUsbIoDiscovery::boardGoneBeforeOpenIsBoxed()
     QVERIFY(!fx->io->open(0x7FFF0001));
 
     fx->usb->unplug();
+    // Until libusb has taken in the removal, opening the stale device may still succeed.
+    QTRY_VERIFY_WITH_TIMEOUT(!enumerated(id), 3000);
     BoxAnswerer boxes;
     QVERIFY(!fx->io->open(id));
     QCOMPARE(boxes.boxes.size(), 1);

@@ -183,25 +183,21 @@ void TestVqBoardSim::usbBoardIsUnpluggedAndPluggedOnSignals()
         sim.waitForFinished(5000);
     });
     QString out;
-    const auto identified = [&] { return int(out.count("usb > 01 00\n")); };
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     out += QString::fromLatin1(sim.readAllStandardOutput());
-                     return identified() == 1;
-                 },
-                 10000),
-             qPrintable(out));
+    // Whether the program has identified the board that many times, within timeout ms.
+    const auto identified = [&](int times, int timeout) {
+        return QTest::qWaitFor(
+            [&] {
+                out += QString::fromLatin1(sim.readAllStandardOutput());
+                return out.count("usb > 01 00\n") == times;
+            },
+            timeout);
+    };
+    QVERIFY2(identified(1, 10000), qPrintable(out));
     ::kill(pid_t(sim.processId()), SIGUSR1);
     QVERIFY2(printed(sim, out, "unplugged"), qPrintable(out));
     ::kill(pid_t(sim.processId()), SIGUSR2);
     QVERIFY2(printed(sim, out, "plugged in"), qPrintable(out));
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     out += QString::fromLatin1(sim.readAllStandardOutput());
-                     return identified() == 2;
-                 },
-                 15000),
-             qPrintable(out));
+    QVERIFY2(identified(2, 15000), qPrintable(out));
     stop.dismiss();
     sim.terminate();
     QVERIFY(sim.waitForFinished(5000));

@@ -1,6 +1,7 @@
 // The USB-only edition's link against emulated USB boards and a UDP board: it opens
 // boards by itself, keeps refused boards out until another board opens, and speaks the
 // same frames as the main program's link.
+#include "debuglines.h"
 #include "devicecfg.h"
 #include "netguard.h"
 #include "simboard.h"
@@ -115,43 +116,6 @@ private:
 
     QTimer poll;
 };
-
-// Collects the debug lines written while it exists.
-class DebugLines
-{
-public:
-    DebugLines() { previous = qInstallMessageHandler(&DebugLines::handler); active = this; }
-    ~DebugLines()
-    {
-        active = nullptr;
-        qInstallMessageHandler(previous);
-    }
-
-    int count(const QString &line) const
-    {
-        QMutexLocker lock(&mutex);
-        return int(lines.count(line));
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (active && type == QtDebugMsg) {
-            QMutexLocker lock(&active->mutex);
-            active->lines << text;
-            return;
-        }
-        if (active && active->previous)
-            active->previous(type, context, text);
-    }
-
-    mutable QMutex mutex;
-    QStringList lines;
-    QtMessageHandler previous = nullptr;
-    static DebugLines *active;
-};
-
-DebugLines *DebugLines::active = nullptr;
 
 } // namespace
 
