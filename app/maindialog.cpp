@@ -304,6 +304,15 @@ void MainDialog::detectedDeviceUsb(QString, int id)
 
 void MainDialog::detectedDeviceTcp(QString name, int id)
 {
+    // A board is announced at each of its answers: one button per board, made again
+    // once the old one has gone with the model list.
+    const auto shown = ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (const QPushButton *other : shown) {
+        const QVariant uid = other->property("uid");
+        if (uid.isValid() && uid.toInt() == id)
+            return;
+    }
     auto *button = new QPushButton(name, ui->scrollAreaWidgetContents);
     button->setProperty("uid", id);
     connect(button, SIGNAL(clicked(bool)), this, SLOT(openDevice()));
@@ -315,8 +324,15 @@ void MainDialog::detectedDeviceTcp(QString name, int id)
 
 void MainDialog::openDevice()
 {
-    if (QObject *button = sender())
-        tcp->open(button->property("uid").toInt());
+    QObject *button = sender();
+    if (!button)
+        return;
+    // One board at a time: the connected board keeps the window.
+    if (!DevIo::scanEnabled) {
+        QMessageBox::information(this, tr("Connection"), tr("A device is already connected."));
+        return;
+    }
+    tcp->open(button->property("uid").toInt());
 }
 
 void MainDialog::devConnect()
@@ -331,6 +347,10 @@ void MainDialog::devConnect()
 
 void MainDialog::devDisconnect()
 {
+    // Only the link of the connected board ends the connection; a link that refused a
+    // board, or could not reach one, changes nothing here.
+    if (sender() && (DevIo::scanEnabled || sender() != io))
+        return;
     io = usb;
     DevIo::scanEnabled = true;
     ui->conStatus->setText(tr("Disconnected"));

@@ -94,11 +94,15 @@ void TcpIo::pendingUdpData()
         if (n < 12 || std::memcmp(data, "DSCR", 4) != 0)
             continue;
         const QString name = QString::fromLatin1(data + 4, int(qstrnlen(data + 4, 8)));
-        bool known = false;
-        for (const TcpDevice &device : qAsConst(found))
-            known = known || device.name == name;
-        if (known)
+        int known = -1;
+        for (int i = 0; i < found.size() && known < 0; ++i) {
+            if (found.at(i).name == name)
+                known = i;
+        }
+        if (known >= 0) {
+            announceAgain(known, from, port, n >= 24);
             continue;
+        }
         found.append({name, 0, from, port});
         emit newDevice(name, found.size() - 1);
         if (n >= 24) {
@@ -109,9 +113,29 @@ void TcpIo::pendingUdpData()
     }
 }
 
+void TcpIo::announceAgain(int id, const QHostAddress &from, quint16 port, bool withBridge)
+{
+    // The same board answering again is announced again, so that a window whose button
+    // for it has gone can show one; the name from anywhere else adds nothing.
+    const auto sameSource = [&from, port](const TcpDevice &device) {
+        return device.port == port
+               && device.address.isEqual(from, QHostAddress::TolerantConversion);
+    };
+    const TcpDevice controller = found.at(id);
+    if (controller.kind != 0 || !sameSource(controller))
+        return;
+    emit newDevice(controller.name, id);
+    if (!withBridge || id + 1 >= found.size())
+        return;
+    const TcpDevice bridge = found.at(id + 1);
+    if (bridge.kind == 1 && sameSource(bridge))
+        emit newDevice(bridge.name, id + 1);
+}
+
 bool TcpIo::open(int id)
 {
-    if (tcp)
+    // One board at a time, on this link or the other one.
+    if (tcp || !DevIo::scanEnabled)
         return false;
     tcp = new QTcpSocket(this);
     connect(tcp, &QAbstractSocket::errorOccurred, this, &TcpIo::close);
@@ -129,25 +153,47 @@ bool TcpIo::open(int id)
         return false;
     }
 
+    // Whatever ends the opening without a connection releases the socket, so that the
+    // next press opens a fresh one (and asks for the password again).
     if (device.kind == 0) {
         target = 0;
-        versions();
+        // Unanswered: nothing is decided about the board.
+        if (!versions()) {
+            close();
+            return false;
+        }
     } else if (device.kind == 1) {
         const QString password =
             QInputDialog::getText(nullptr, tr("Connection"), tr("Access password:"),
                                   QLineEdit::Password, QString());
-        if (password.isEmpty())
+        if (password.isEmpty()) {
+            close();
             return false;
+        }
+        if (password.toUtf8().size() > maxPassword) {
+            close();
+            QMessageBox::information(nullptr, tr("Connection"), tr("The password is too long."));
+            return false;
+        }
         target = bridgeTarget;
-        if (!versionsString(password))
+        if (!versionsString(password)) {
+            close();
             return false;
+        }
     } else {
+        close();
+        return false;
+    }
+    // A board connected meanwhile (the dialog and the waits run events) keeps the window.
+    if (!DevIo::scanEnabled) {
+        close();
         return false;
     }
     if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
         emit connected();
         return true;
     }
+    close();
     refuseVersion();
     return false;
 }

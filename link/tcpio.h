@@ -89,6 +89,7 @@ signals:
 private:
     bool readMemory(unsigned char code, unsigned char *buf, int addr, int count);
     bool writeMemory(unsigned char code, const unsigned char *buf, int addr, int count);
+    void announceAgain(int id, const QHostAddress &from, quint16 port, bool withBridge);
     void refuseVersion();
     bool unsupported();
 

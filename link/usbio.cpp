@@ -76,6 +76,7 @@ UsbIo::UsbIo(QObject *parent)
 UsbIo::~UsbIo()
 {
     udpPeer.clear();
+    udpConnected = false;
     closeUsb();
 #ifndef VQ_USB_EDITION
     for (libusb_device *dev : qAsConst(devices))
@@ -108,6 +109,7 @@ void UsbIo::scan()
         toastMsg("Error libusb_get_device_list %d", int(n));
         return;
     }
+    const quint64 openedBefore = opened;
     bool found = false;
     for (ssize_t i = 0; i < n; ++i) {
         libusb_device *dev = list[i];
@@ -130,7 +132,9 @@ void UsbIo::scan()
     }
     libusb_free_device_list(list, 1);
 
-    if (found || openId == -1)
+    // A board opened since the list was taken (by a scan inside a box meanwhile) is
+    // not in it, and has not left.
+    if (found || openId == -1 || opened != openedBefore)
         return;
     // The open board is no longer enumerated: it has left.
     udpPeer.clear();
@@ -239,10 +243,18 @@ void UsbIo::releaseHandle()
 
 bool UsbIo::identify(int id, QSet<int> &skipped)
 {
-    versions();
+    // An unanswered identification says nothing about the board: it is not refused, and
+    // a later scan tries it again.
+    if (!versions()) {
+        skipped.remove(id);
+        releaseHandle();
+        return false;
+    }
     if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
         openId = id;
+        ++opened;
         skipped.clear();
+        udpRefused.clear();
         emit connected();
         return true;
     }
@@ -257,8 +269,11 @@ bool UsbIo::identify(int id, QSet<int> &skipped)
 
 void UsbIo::pendingUdpData()
 {
-    if (openId != -1 || !udpPeer.isNull())
+    // The replies of the UDP board being identified or connected are its wait's to read.
+    if (!udpPeer.isNull())
         return;
+    // Everything else is read, so that the socket keeps reporting new datagrams; answers
+    // are taken only while no board has the link.
     while (udp->hasPendingDatagrams()) {
         char answer[8];
         QHostAddress from;
@@ -268,30 +283,66 @@ void UsbIo::pendingUdpData()
             break;
         if (n != 2 || answer[0] != 0x00 || answer[1] != 0x0A || port != boardPort)
             continue;
-        udpPeer = from;
-        // Several answers in one batch open the last sender once.
 #ifdef VQ_USB_EDITION
-        if (!udpOpenPending) {
+        if (handle || udpRefusedBefore(from))
 #else
-        if (DevIo::scanEnabled && !udpOpenPending) {
+        if (handle || !DevIo::scanEnabled || udpRefusedBefore(from))
 #endif
+            continue;
+        udpAnswer = from;
+        // Several answers in one batch open the last sender once.
+        if (!udpOpenPending) {
             udpOpenPending = true;
             QTimer::singleShot(udpOpenDelay, this, &UsbIo::udpOpen);
         }
     }
 }
 
+bool UsbIo::udpRefusedBefore(const QHostAddress &address) const
+{
+    for (const QHostAddress &refused : udpRefused) {
+        if (refused.isEqual(address, QHostAddress::TolerantConversion))
+            return true;
+    }
+    return false;
+}
+
 void UsbIo::udpOpen()
 {
     udpOpenPending = false;
-    // A USB board opened since the answer keeps the link.
-    if (udpPeer.isNull() || handle)
+    const QHostAddress board = udpAnswer;
+    udpAnswer.clear();
+    // A board connected since the answer keeps the link.
+#ifdef VQ_USB_EDITION
+    if (board.isNull() || !udpPeer.isNull() || handle)
+#else
+    if (board.isNull() || !udpPeer.isNull() || handle || !DevIo::scanEnabled)
+#endif
         return;
-    versions();
+    udpPeer = board;
+    udpIdentifying = true;
+    const bool identified = versions();
+    udpIdentifying = false;
+    // Without a reply in time nothing is decided: the board's next answer tries again.
+    // A board connected during the wait keeps the link.
+#ifdef VQ_USB_EDITION
+    if (!identified || handle) {
+#else
+    if (!identified || handle || !DevIo::scanEnabled) {
+#endif
+        dropUdpBoard(false);
+        return;
+    }
     if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+        udpConnected = true;
+        udpMissed = 0;
+        udpRefused.clear();
         emit connected();
         return;
     }
+    // Refused once: it gets no frame, and its answers no second box.
+    udpRefused.append(board);
+    dropUdpBoard(false);
     QMessageBox::information(nullptr, tr("UDP error"),
                              tr("Incompatible version: %1 %2 %3.")
                                  .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
@@ -301,7 +352,26 @@ void UsbIo::udpOpen()
 void UsbIo::close()
 {
     udpPeer.clear();
+    udpConnected = false;
     closeUsb();
+}
+
+void UsbIo::dropUdpBoard(bool gone)
+{
+    udpPeer.clear();
+    udpConnected = false;
+    udpMissed = 0;
+    if (gone)
+        emit disconnected();
+    // What came meanwhile is read now: another board's answer is taken, the rest dropped.
+    pendingUdpData();
+}
+
+void UsbIo::missedUdpReply()
+{
+    // A connected UDP board that no longer answers has left, like an unplugged USB board.
+    if (udpConnected && ++udpMissed >= udpMissedLimit)
+        dropUdpBoard(true);
 }
 
 void UsbIo::closeUsb()
@@ -317,8 +387,11 @@ void UsbIo::closeUsb()
 
 bool UsbIo::viaUdp() const
 {
-    // An open USB board takes its own frames, also while a refused UDP peer stays set.
-    return !udpPeer.isNull() && !handle;
+    // An open USB board takes its own frames. A UDP board gets frames once accepted;
+    // before, only its own identification, and nothing that runs during that wait.
+    if (udpPeer.isNull() || handle)
+        return false;
+    return udpConnected || (udpIdentifying && !udpWaiting);
 }
 
 void UsbIo::send(UsbBuffer *buf)
@@ -372,6 +445,7 @@ void UsbIo::receive(UsbBuffer *buf)
         for (;;) {
             if (takeUdpReply(buf)) {
                 buf->data[1] &= 0x03;
+                udpMissed = 0;
                 return;
             }
             const qint64 left = udpReplyWait - clock.elapsed();
@@ -384,11 +458,15 @@ void UsbIo::receive(UsbBuffer *buf)
             connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
             connect(udp, &QUdpSocket::readyRead, &wait, &QEventLoop::quit);
             timer.start(int(left) + 1);
+            const bool outerWait = udpWaiting;
+            udpWaiting = true;
             wait.exec();
             if (!self)
                 return;
+            udpWaiting = outerWait;
         }
         qDebug("Error udp receive");
+        missedUdpReply();
         return;
     }
     if (!handle)

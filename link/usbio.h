@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -82,6 +83,8 @@ public:
     static constexpr int firstScanDelay = 20;
     static constexpr int udpOpenDelay = 10;
     static constexpr int udpReplyWait = 499;
+    // Exchanges in a row without a reply after which a connected UDP board has left.
+    static constexpr int udpMissedLimit = 3;
     // The product string of an acceptable board, compared with its NUL.
     static constexpr char productName[8] = {'V', 'Q', '0', '1', 'R', '6', '6', '\0'};
 
@@ -102,7 +105,8 @@ public:
     int openId;
     libusb_device_handle *handle;
     QUdpSocket *udp;
-    // While set (and no USB board is open), the frames go over UDP to this address.
+    // The UDP board being identified or connected; its frames go over UDP while no USB
+    // board is open.
     QHostAddress udpPeer;
     QTimer *scanTimer;
 
@@ -133,9 +137,24 @@ private:
     bool viaUdp() const;
     bool takeUdpReply(UsbBuffer *buf);
     void closeUsb();
+    bool udpRefusedBefore(const QHostAddress &address) const;
+    // Forgets the UDP board (reporting it gone when asked), then reads what is queued.
+    void dropUdpBoard(bool gone);
+    void missedUdpReply();
 
     // libusb_init succeeded; without it no libusb function is called.
     bool usbReady = false;
-    // An opening of the UDP peer is scheduled and has not run yet.
+    // An opening of the UDP board that answered last is scheduled and has not run yet.
     bool udpOpenPending = false;
+    QHostAddress udpAnswer;
+    // UDP boards that no model accepted; their answers are dropped until a board opens.
+    QList<QHostAddress> udpRefused;
+    // The UDP board was accepted and reported connected.
+    bool udpConnected = false;
+    // Its identification runs; only that exchange goes to it, nothing nested in its wait.
+    bool udpIdentifying = false;
+    bool udpWaiting = false;
+    int udpMissed = 0;
+    // Boards opened so far: a scan decides nothing from a list older than an opening.
+    quint64 opened = 0;
 };

@@ -54,13 +54,16 @@ void UsbIo::scan()
         udpPeer.clear();
         closeUsb();
     }
+    // A connected UDP board keeps the link: no USB board is opened beside it.
     for (const auto &candidate : qAsConst(candidates)) {
         // A scan run inside a refusal box may have opened a board meanwhile.
-        if (handle)
+        if (handle || udpConnected)
             break;
+        // Listed before the attempt, so that a scan inside one of its boxes skips it; an
+        // unanswered identification takes it off again.
+        refused.insert(candidate.first);
         if (open(candidate.first, candidate.second))
             break;
-        refused.insert(candidate.first);
     }
     libusb_free_device_list(list, 1);
 }

@@ -2072,6 +2072,14 @@
             <source>USB:Missing</source>
             <translation>USB:Липсва</translation>
         </message>
+        <message>
+            <source>Connection</source>
+            <translation>Връзка</translation>
+        </message>
+        <message>
+            <source>A device is already connected.</source>
+            <translation>Вече е свързано устройство.</translation>
+        </message>
     </context>
     <context>
         <name>ParBackground</name>
@@ -2537,6 +2545,10 @@
         <message>
             <source>Unsupported function</source>
             <translation>Функцията не се поддържа</translation>
+        </message>
+        <message>
+            <source>The password is too long.</source>
+            <translation>Паролата е твърде дълга.</translation>
         </message>
     </context>
     <context>

@@ -5,6 +5,8 @@
 // Over UDP it answers the probe on port 8964 and serves frames; over USB it emulates
 // the board with umockdev and runs COMMAND against it; as a network bridge it answers
 // the discovery on port 10501 and serves the connection there. It prints each frame.
+// SIGUSR1 takes the board away (unplugged from USB, silent on UDP), SIGUSR2 brings it
+// back, so that a program can be tried with a board that comes and goes.
 
 #include "simboard.h"
 #include "simbridge.h"
@@ -20,8 +22,27 @@
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QSet>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VQSIM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VQSIM_ASAN 1
+#endif
+#endif
+#ifdef VQSIM_ASAN
+extern "C" void __asan_init();
+#endif
 
 namespace {
 
@@ -54,15 +75,96 @@ int fail(const char *text)
     return 2;
 }
 
+#ifdef VQSIM_HAVE_USB
+const char umockdevPreload[] = "libumockdev-preload.so.0";
+// What the command's LD_PRELOAD is to be, once this process has started again.
+const char commandPreloadKey[] = "VQBOARDSIM_COMMAND_PRELOAD";
+
+// The emulated device's uevents (its unplugging above all) reach the command only when
+// this process runs under umockdev's preload library too: start again under it.
+void runUnderPreload(int argc, char **argv)
+{
+    bool usb = false;
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        usb = usb || std::strcmp(argv[i], "--usb") == 0;
+    const QByteArray preload = qgetenv("LD_PRELOAD");
+    if (!usb || preload.contains(umockdevPreload))
+        return;
+    const QByteArray command =
+        preload.isEmpty() ? QByteArray(umockdevPreload) : umockdevPreload + (':' + preload);
+    QByteArray own = command;
+#ifdef VQSIM_ASAN
+    // A sanitized build needs its runtime ahead of the preload library.
+    Dl_info info;
+    if (::dladdr(reinterpret_cast<void *>(&__asan_init), &info) && info.dli_fname)
+        own = QByteArray(info.dli_fname) + ':' + own;
+#endif
+    qputenv(commandPreloadKey, command);
+    qputenv("LD_PRELOAD", own);
+    ::execv("/proc/self/exe", argv);
+    // Not started again: the board still works, but the command does not see it leave.
+    qunsetenv(commandPreloadKey);
+    qputenv("LD_PRELOAD", preload);
+}
+#endif
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int number)
+{
+    const char byte = number == SIGUSR1 ? '1' : number == SIGUSR2 ? '2' : 'q';
+    // Only the pipe is touched here; the event loop does the rest.
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// Calls change with false on SIGUSR1 and with true on SIGUSR2, from the event loop; on
+// SIGTERM and SIGINT the event loop ends (and with it a command that was started).
+bool watchSignals(QObject *owner, const std::function<void(bool)> &change)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return false;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [change] {
+        char byte = 0;
+        if (::read(signalPipe[0], &byte, 1) != 1)
+            return;
+        if (byte == 'q')
+            QCoreApplication::quit();
+        else
+            change(byte == '2');
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGUSR1, SIGUSR2, SIGTERM, SIGINT}) {
+        if (::sigaction(number, &action, nullptr) != 0)
+            return false;
+    }
+    return true;
+}
+
+void say(const char *text)
+{
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+#ifdef VQSIM_HAVE_USB
+    runUnderPreload(argc, argv);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("vqboardsim");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Simulated controller board.");
+    parser.setApplicationDescription(
+        "Simulated controller board.\n"
+        "With --usb, SIGUSR1 unplugs the board and SIGUSR2 plugs it in again; with --udp,\n"
+        "SIGUSR1 makes it stop answering and SIGUSR2 makes it answer again.");
     parser.addHelpOption();
     const QCommandLineOption udpOption("udp", "Serve the board over UDP (port 8964).");
     const QCommandLineOption usbOption("usb", "Emulate the board on USB and run COMMAND.");
@@ -158,6 +260,12 @@ int main(int argc, char *argv[])
         SimUdp udp(&board);
         if (!udp.start())
             return fail("cannot bind UDP port 8964");
+        const bool watched = watchSignals(&app, [&udp](bool back) {
+            udp.setSilent(!back);
+            say(back ? "answering again" : "not answering");
+        });
+        if (!watched)
+            return fail("cannot watch SIGUSR1 and SIGUSR2");
         std::printf("board %04x %04x %04x on UDP port 8964\n", board.triple[0], board.triple[1],
                     board.triple[2]);
         std::fflush(stdout);
@@ -174,11 +282,31 @@ int main(int argc, char *argv[])
     auto *device = new SimUsbDevice(&bus, &board, SimUsbDevice::Setup());
     if (!device->plug())
         return fail("cannot create the emulated USB device");
+    const bool watched = watchSignals(&app, [&bus, &board, &device](bool back) {
+        if (!back) {
+            device->unplug();
+            say("unplugged");
+            return;
+        }
+        if (device->plugged())
+            return;
+        // As on a real bus, the board plugged in again gets the next address.
+        SimUsbDevice::Setup setup = device->setup;
+        ++setup.devnum;
+        delete device;
+        device = new SimUsbDevice(&bus, &board, setup);
+        say(device->plug() ? "plugged in" : "cannot plug in again");
+    });
+    if (!watched)
+        return fail("cannot watch SIGUSR1 and SIGUSR2");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString preload = env.value("LD_PRELOAD");
-    env.insert("LD_PRELOAD", "libumockdev-preload.so.0" + (preload.isEmpty() ? QString()
-                                                                            : ":" + preload));
+    if (env.contains(commandPreloadKey))
+        env.insert("LD_PRELOAD", env.value(commandPreloadKey));
+    else if (!preload.contains(umockdevPreload))
+        env.insert("LD_PRELOAD", umockdevPreload + (preload.isEmpty() ? QString() : ":" + preload));
+    env.remove(commandPreloadKey);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),

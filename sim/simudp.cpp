@@ -15,12 +15,27 @@ SimUdp::SimUdp(SimBoard *board, QObject *parent)
 bool SimUdp::start(const QHostAddress &address, quint16 port)
 {
     delete socket;
+    delete probes;
+    probes = nullptr;
+    const auto shared = QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
     socket = new QUdpSocket(this);
     // Shared, so that a second address can take the same port beside it.
-    if (!socket->bind(address, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    if (!socket->bind(address, port, shared))
         return false;
     connect(socket, &QUdpSocket::readyRead, this, &SimUdp::readPending);
+    if (address == QHostAddress::AnyIPv4)
+        return true;
+    // Broadcasts reach only sockets bound to the wildcard.
+    probes = new QUdpSocket(this);
+    if (!probes->bind(QHostAddress::AnyIPv4, port, shared))
+        return false;
+    connect(probes, &QUdpSocket::readyRead, this, &SimUdp::readPending);
     return true;
+}
+
+void SimUdp::setSilent(bool on)
+{
+    silent = on;
 }
 
 bool SimUdp::setSecondAddress(const QHostAddress &address)
@@ -53,6 +68,12 @@ void SimUdp::readFrom(QUdpSocket *in)
         const QNetworkDatagram datagram = in->receiveDatagram();
         if (!datagram.isValid())
             break;
+        if (silent)
+            continue;
+        // The wildcard socket of a board on its own address serves the probe alone, and
+        // answers it from that address.
+        if (in == probes && datagram.data() != QByteArray(2, '\0'))
+            continue;
         SimBoard::Frame frame;
         frame.via = SimBoard::Frame::Udp;
         frame.data = datagram.data();
@@ -75,7 +96,7 @@ void SimUdp::readFrom(QUdpSocket *in)
                 copy[copy.size() - 1] = char(copy.at(copy.size() - 1) ^ 0xFF);
             second->writeDatagram(copy, to, port);
         }
-        QUdpSocket *out = in;
+        QUdpSocket *out = in == probes ? socket : in;
         const auto reply = [this, out, to, port, answer]() {
             out->writeDatagram(answer.reply, to, port);
             for (int i = 0; i < answer.strays; ++i)

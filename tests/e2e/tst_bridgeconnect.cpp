@@ -290,10 +290,11 @@ void TestBridgeConnect::bridgeBoardLogsInAndIsRefused()
     QCOMPARE(DeviceCfg::current->name(), QString("vqControler"));
     QCOMPARE(frames(board, 0xE0).size(), 1);
 
-    // The refused connection stays open, so the controller's button does nothing now.
+    // The refused connection is released, so the controller's button opens it now.
     controller->click();
-    QVERIFY(frames(board, 0x02).isEmpty());
-    QCOMPARE(status(), QString("Disconnected"));
+    QVERIFY(connectedAndRead(*window));
+    QCOMPARE(frames(board, 0x02).size(), 1);
+    QCOMPARE(frames(board, 0x04).size(), 137);
 }
 
 void TestBridgeConnect::failedReadOverTheBridgeIsReported()

@@ -79,6 +79,8 @@ private:
     // Waits until the link announced count boards in all.
     bool announcedCount(int count);
     QStringList announcedNames() const;
+    // Every announcement as "name id".
+    QStringList announcements() const;
 
     TcpIo *io = nullptr;
     std::unique_ptr<QSignalSpy> announced;
@@ -135,6 +137,14 @@ QStringList TestTcpIoDiscovery::announcedNames() const
         names << signal.at(0).toString();
     }
     return names;
+}
+
+QStringList TestTcpIoDiscovery::announcements() const
+{
+    QStringList out;
+    for (const QList<QVariant> &signal : qAsConst(*announced))
+        out << signal.at(0).toString() + " " + QString::number(signal.at(1).toInt());
+    return out;
 }
 
 void TestTcpIoDiscovery::probeGoesToTheBridgePortOnlyWhileScanning()
@@ -234,15 +244,17 @@ void TestTcpIoDiscovery::knownControllerNamesAreIgnored()
     QVERIFY(announcedCount(2));
 
     other.send(answer("CTRL", "OTHER"));
+    // The same board answering again is announced again under its ids; its entries stay.
     first.send(answer("CTRL"));
+    first.send(answer("CTRL", "RENAMED"));
     // A bridge entry's name counts as known too.
     other.send(answer("BRIDGE", "THIRD"));
     // Bridge names are never compared with the list.
     other.send(answer("NEXT", "BRIDGE"));
     other.send(answer("LAST", "CTRL"));
-    QVERIFY(announcedCount(6));
-    QCOMPARE(announcedNames(),
-             (QStringList{"CTRL", "BRIDGE", "NEXT", "BRIDGE", "LAST", "CTRL"}));
+    QVERIFY(announcedCount(9));
+    QCOMPARE(announcements(), (QStringList{"CTRL 0", "BRIDGE 1", "CTRL 0", "CTRL 0", "BRIDGE 1",
+                                           "NEXT 2", "BRIDGE 3", "LAST 4", "CTRL 5"}));
     QCOMPARE(io->found.size(), 6);
 
     // The first answer's entries keep its source.

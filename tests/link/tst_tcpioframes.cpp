@@ -235,8 +235,8 @@ private slots:
     void loginPasswords();
     void loginVersionText_data();
     void loginVersionText();
-    void refusedBoardStaysConnected_data();
-    void refusedBoardStaysConnected();
+    void refusedBoardIsReleased_data();
+    void refusedBoardIsReleased();
     void onlyTheCurrentModelIsAsked();
 
     void boardClosingDisconnectsOnce_data();
@@ -747,6 +747,7 @@ void TestTcpIoFrames::loginPasswords_data()
     QTest::addColumn<QList<QByteArray>>("sent");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("box");
 
     const QStringList accepted{"Connected to: 203 e000 0"};
     const QStringList wrong{"Error versions Str e0 0"};
@@ -754,25 +755,28 @@ void TestTcpIoFrames::loginPasswords_data()
     const QString a255(255, 'a');
     const QString zh128(128, QChar(0x0436));
     QTest::newRow("ASCII") << password << false << password << -1
-                           << QList<QByteArray>{frame(0xE0, "secret")} << true << accepted;
+                           << QList<QByteArray>{frame(0xE0, "secret")} << true << accepted
+                           << QString();
     QTest::newRow("non-ASCII as UTF-8") << cyrillic << false << cyrillic << -1
                                         << QList<QByteArray>{frame(0xE0, cyrillic.toUtf8())}
-                                        << true << accepted;
+                                        << true << accepted << QString();
     QTest::newRow("255 bytes") << a255 << false << a255 << -1
                                << QList<QByteArray>{frame(0xE0, a255.toUtf8())} << true
-                               << accepted;
-    QTest::newRow("256 UTF-8 bytes are refused") << zh128 << false << zh128 << -1
-                                                 << QList<QByteArray>() << false << QStringList();
+                               << accepted << QString();
+    QTest::newRow("256 UTF-8 bytes are refused")
+        << zh128 << false << zh128 << -1 << QList<QByteArray>() << false << QStringList()
+        << "Connection|The password is too long.";
     QTest::newRow("wrong") << "guess" << false << password << -1
-                           << QList<QByteArray>{frame(0xE0, "guess")} << false << wrong;
+                           << QList<QByteArray>{frame(0xE0, "guess")} << false << wrong
+                           << QString();
     // The refusal has length 0: it is complete with its header, also one byte at a time.
     QTest::newRow("wrong, refusal byte by byte") << "guess" << false << password << 5
                                                  << QList<QByteArray>{frame(0xE0, "guess")}
-                                                 << false << wrong;
+                                                 << false << wrong << QString();
     QTest::newRow("empty") << "" << false << password << -1 << QList<QByteArray>() << false
-                           << QStringList();
+                           << QStringList() << QString();
     QTest::newRow("cancelled") << password << true << password << -1 << QList<QByteArray>()
-                               << false << QStringList();
+                               << false << QStringList() << QString();
 }
 
 void TestTcpIoFrames::loginPasswords()
@@ -784,6 +788,7 @@ void TestTcpIoFrames::loginPasswords()
     QFETCH(QList<QByteArray>, sent);
     QFETCH(bool, ok);
     QFETCH(QStringList, lines);
+    QFETCH(QString, box);
 
     fx = new BridgeFixture;
     fx->board.bridgePassword = boardPassword;
@@ -805,7 +810,8 @@ void TestTcpIoFrames::loginPasswords()
                          + "|"});
     QCOMPARE(log.lines(), lines);
     QCOMPARE(connected.count(), ok ? 1 : 0);
-    QCOMPARE(boxes.boxes, QStringList());
+    const QStringList oneBox = box.isEmpty() ? QStringList() : QStringList{box};
+    QCOMPARE(boxes.boxes, oneBox);
     if (ok) {
         QCOMPARE(fx->frames(), sent);
         QCOMPARE(fx->io->versionText, QString("2.3 sim"));
@@ -817,12 +823,13 @@ void TestTcpIoFrames::loginPasswords()
     QCOMPARE(fx->io->ver[1], quint16(2));
     QCOMPARE(fx->io->ver[2], quint16(3));
 
-    // The connection stays open: another press is refused at once, without a dialog, and
-    // the next frame is the first the board sees after the login's.
+    // The connection is released: another press opens a fresh one and asks again.
+    QVERIFY(!fx->io->tcp);
     QVERIFY(!fx->io->open(fx->bridgeId));
-    QVERIFY(fx->io->versions());
-    QCOMPARE(fx->frames(), sent + QList<QByteArray>{identify});
-    QCOMPARE(answerer.dialogs.size(), 1);
+    QVERIFY(!fx->io->tcp);
+    QCOMPARE(fx->frames(), sent + sent);
+    QCOMPARE(answerer.dialogs.size(), 2);
+    QCOMPARE(boxes.boxes, oneBox + oneBox);
     QCOMPARE(connected.count(), 0);
 }
 
@@ -860,7 +867,7 @@ void TestTcpIoFrames::loginVersionText()
     QCOMPARE(log.lines(), QStringList{QString("Connected to: %1 e000 0").arg(ver0, 0, 16)});
 }
 
-void TestTcpIoFrames::refusedBoardStaysConnected_data()
+void TestTcpIoFrames::refusedBoardIsReleased_data()
 {
     QTest::addColumn<bool>("bridge");
     QTest::addColumn<bool>("refuse");
@@ -876,17 +883,15 @@ void TestTcpIoFrames::refusedBoardStaysConnected_data()
     QTest::newRow("bridge refused") << true << true << false << false
                                     << QStringList{"TCP error|Incompatible version: 203 e000 0."}
                                     << QStringList{"Connected to: 203 e000 0"};
+    // An unanswered identification is no refusal: no box, and no model choice on the
+    // triple the link still holds.
     QTest::newRow("identification fails, nothing identified before")
-        << false << false << true << false
-        << QStringList{"TCP error|Incompatible version: 0 0 0."}
-        << QStringList{"Error versions", "Connected to: 0 0 0"};
-    // The model choice runs on the triple the link still holds.
+        << false << false << true << false << QStringList() << QStringList{"Error versions"};
     QTest::newRow("identification fails, a board identified before")
-        << false << false << true << true << QStringList()
-        << QStringList{"Error versions", "Connected to: 103 100 201"};
+        << false << false << true << true << QStringList() << QStringList{"Error versions"};
 }
 
-void TestTcpIoFrames::refusedBoardStaysConnected()
+void TestTcpIoFrames::refusedBoardIsReleased()
 {
     QFETCH(bool, bridge);
     QFETCH(bool, refuse);
@@ -910,28 +915,23 @@ void TestTcpIoFrames::refusedBoardStaysConnected()
     QSignalSpy connected(fx->io, &TcpIo::connected);
     QSignalSpy gone(fx->io, &TcpIo::disconnected);
     LogCapture log;
-    const bool accepted = boxes.isEmpty();
-    QCOMPARE(fx->io->open(bridge ? fx->bridgeId : fx->controllerId), accepted);
+    const int id = bridge ? fx->bridgeId : fx->controllerId;
+    QVERIFY(!fx->io->open(id));
     QCOMPARE(answerer.boxes, boxes);
     QCOMPARE(log.lines(), lines);
-    QCOMPARE(connected.count(), accepted ? 1 : 0);
-    QVERIFY(fx->io->tcp);
+    QCOMPARE(connected.count(), 0);
 
-    // Refused or not, the connection is held until the bridge drops it: no more opens.
-    fx->board.clearFrames();
-    QVERIFY(!fx->io->open(fx->controllerId));
-    QVERIFY(!fx->io->open(fx->bridgeId));
-    QCOMPARE(passwords.dialogs.size(), bridge ? 1 : 0);
-    QCOMPARE(answerer.boxes, boxes);
-    QCOMPARE(gone.count(), 0);
-    const QPointer<QTcpSocket> socket = fx->io->tcp;
-    fx->bridge->dropConnections();
-    QVERIFY(gone.wait(2000));
-    // Once the socket is gone it can report nothing more.
-    QTRY_VERIFY_WITH_TIMEOUT(socket.isNull(), 2000);
-    QCOMPARE(gone.count(), 1);
+    // The connection is released at once, through the one close of the link.
     QVERIFY(!fx->io->tcp);
-    QCOMPARE(fx->frames(), QList<QByteArray>());
+    QCOMPARE(gone.count(), 1);
+    // The next press opens a fresh connection and, to the bridge board, asks again.
+    fx->refuse = false;
+    fx->board.clearFrames();
+    QVERIFY(fx->io->open(id));
+    QCOMPARE(passwords.dialogs.size(), bridge ? 2 : 0);
+    QCOMPARE(answerer.boxes, boxes);
+    QCOMPARE(connected.count(), 1);
+    QCOMPARE(fx->frames().size(), 1);
 }
 
 void TestTcpIoFrames::onlyTheCurrentModelIsAsked()

@@ -10,6 +10,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <libusb.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -22,6 +24,22 @@ const QByteArray identify("\x01\x00", 2);
 int countOf(const QList<QByteArray> &frames, const QByteArray &frame)
 {
     return int(frames.count(frame));
+}
+
+// Whether libusb lists a device under this id (bus << 16 | address).
+bool enumerated(int id)
+{
+    libusb_device **list = nullptr;
+    const ssize_t n = libusb_get_device_list(nullptr, &list);
+    bool found = false;
+    for (ssize_t i = 0; i < n; ++i) {
+        found = found
+                || (libusb_get_bus_number(list[i]) << 16 | libusb_get_device_address(list[i]))
+                       == id;
+    }
+    if (n >= 0)
+        libusb_free_device_list(list, 1);
+    return found;
 }
 
 // Sends a datagram to the link's port from a socket of the given local address and port.
@@ -49,10 +67,10 @@ private slots:
     void udpAnswerOpensTheBoardAfterADelay();
     void datagramsThatAreNoAnswerAreDropped_data();
     void datagramsThatAreNoAnswerAreDropped();
-    void refusedUdpBoardShowsOneBoxAndStaysThePeer();
+    void refusedUdpBoardShowsOneBox();
     void severalAnswersOpenTheLastSenderOnce();
     void answerWhileTheScanFlagIsClearOpensNothing();
-    void udpAnswersWaitWhileAUsbBoardIsOpen();
+    void udpAnswersAreDroppedWhileAUsbBoardIsOpen();
 
     void otherProductIdIsIgnoredSilently();
     void otherProductStringIsBoxedOnce_data();
@@ -167,7 +185,7 @@ void TestUsbIoDiscovery::udpAnswerOpensTheBoardAfterADelay()
     QCOMPARE(announced.count(), 0);
     fx->board.observer = nullptr;
 
-    // Nothing notices that a UDP board went away.
+    // Scans alone notice nothing when a UDP board goes away; unanswered exchanges do.
     delete fx->udp;
     fx->udp = nullptr;
     QSignalSpy gone(fx->io, &UsbIo::disconnected);
@@ -201,6 +219,7 @@ void TestUsbIoDiscovery::datagramsThatAreNoAnswerAreDropped()
     fx->createLink();
     fx->io->scanTimer->stop();
     BoxAnswerer boxes;
+    LogCapture log;
     sendToLink(datagram, quint16(fromPort));
     QTest::qWait(100);
     if (!answer) {
@@ -208,13 +227,14 @@ void TestUsbIoDiscovery::datagramsThatAreNoAnswerAreDropped()
         QCOMPARE(boxes.boxes, QStringList());
         return;
     }
-    // Nothing answers the identification there: the model sees 0 0 0 and refuses it.
-    QVERIFY(fx->io->udpPeer.isEqual(QHostAddress::LocalHost, QHostAddress::TolerantConversion));
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes, QStringList{"UDP error|Incompatible version: 0 0 0."},
-                              3000);
+    // Nothing answers the identification there: that refuses nothing, so no box, and the
+    // sender is let go until it answers again.
+    QTRY_COMPARE_WITH_TIMEOUT(log.count("Error versions"), 1, 3000);
+    QVERIFY(fx->io->udpPeer.isNull());
+    QCOMPARE(boxes.boxes, QStringList());
 }
 
-void TestUsbIoDiscovery::refusedUdpBoardShowsOneBoxAndStaysThePeer()
+void TestUsbIoDiscovery::refusedUdpBoardShowsOneBox()
 {
     fx = new LinkFixture(bus);
     fx->refuse = true;
@@ -224,10 +244,10 @@ void TestUsbIoDiscovery::refusedUdpBoardShowsOneBoxAndStaysThePeer()
     fx->io->scanTimer->stop();
     QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(boxes.boxes.first(), QString("UDP error|Incompatible version: 103 100 201."));
-    const QHostAddress peer = fx->io->udpPeer;
-    QVERIFY(!peer.isNull());
+    // Let go: no frame goes to it.
+    QVERIFY(fx->io->udpPeer.isNull());
 
-    // Later answers are not read: no second identification, no second box.
+    // Its later answers are dropped: no second identification, no second box.
     fx->io->scan();
     QTest::qWait(100);
     fx->io->scan();
@@ -235,7 +255,7 @@ void TestUsbIoDiscovery::refusedUdpBoardShowsOneBoxAndStaysThePeer()
     QCOMPARE(countOf(fx->frames(LinkFixture::Udp), probe), 3);
     QCOMPARE(countOf(fx->frames(LinkFixture::Udp), identify), 1);
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(fx->io->udpPeer, peer);
+    QVERIFY(fx->io->udpPeer.isNull());
 }
 
 void TestUsbIoDiscovery::severalAnswersOpenTheLastSenderOnce()
@@ -272,12 +292,14 @@ void TestUsbIoDiscovery::answerWhileTheScanFlagIsClearOpensNothing()
     QCOMPARE(board.writeDatagram("\x00\x0A", 2, QHostAddress::LocalHost, UsbIo::linkPort),
              qint64(2));
     QTest::qWait(100);
-    QVERIFY(fx->io->udpPeer.isEqual(QHostAddress::LocalHost, QHostAddress::TolerantConversion));
+    // Read and dropped: another board has the window.
+    QVERIFY(fx->io->udpPeer.isNull());
+    QCOMPARE(fx->io->udp->pendingDatagramSize(), qint64(-1));
     QVERIFY(!board.hasPendingDatagrams());
     QCOMPARE(connected.count(), 0);
 }
 
-void TestUsbIoDiscovery::udpAnswersWaitWhileAUsbBoardIsOpen()
+void TestUsbIoDiscovery::udpAnswersAreDroppedWhileAUsbBoardIsOpen()
 {
     requireUsb();
     fx = new LinkFixture(bus);
@@ -290,7 +312,8 @@ void TestUsbIoDiscovery::udpAnswersWaitWhileAUsbBoardIsOpen()
     QTest::qWait(100);
     QVERIFY(fx->io->udpPeer.isNull());
     QVERIFY(!board.hasPendingDatagrams());
-    QCOMPARE(fx->io->udp->pendingDatagramSize(), qint64(2));
+    // Read, so that the socket goes on reporting what comes later.
+    QCOMPARE(fx->io->udp->pendingDatagramSize(), qint64(-1));
 }
 
 void TestUsbIoDiscovery::otherProductIdIsIgnoredSilently()
@@ -513,6 +536,8 @@ void TestUsbIoDiscovery::boardGoneBeforeOpenIsBoxed()
     QVERIFY(!fx->io->open(0x7FFF0001));
 
     fx->usb->unplug();
+    // Until libusb has taken in the removal, opening the stale device may still succeed.
+    QTRY_VERIFY_WITH_TIMEOUT(!enumerated(id), 3000);
     BoxAnswerer boxes;
     QVERIFY(!fx->io->open(id));
     QCOMPARE(boxes.boxes.size(), 1);
@@ -588,12 +613,12 @@ void TestUsbIoDiscovery::refusedUdpPeerLeavesUsbFramesOnUsb()
     fx->io->scanTimer->stop();
     QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(boxes.boxes.first(), QString("UDP error|Incompatible version: 999 100 201."));
-    QVERIFY(!fx->io->udpPeer.isNull());
+    QVERIFY(fx->io->udpPeer.isNull());
 
     QSignalSpy connected(fx->io, &UsbIo::connected);
     QVERIFY(fx->startBoard(LinkFixture::Usb));
     QVERIFY(scanUntil([&] { return connected.count() > 0; }));
-    QVERIFY(!fx->io->udpPeer.isNull());
+    QVERIFY(fx->io->udpPeer.isNull());
     unsigned char buf[4];
     QVERIFY(fx->io->readCfg(buf, 0x10, 4));
     QCOMPARE(fx->frames(LinkFixture::Usb),

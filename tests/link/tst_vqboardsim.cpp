@@ -1,10 +1,13 @@
 #include "netguard.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <csignal>
 
 // The simulator program a person runs: one fixed board over UDP, or emulated on USB for
 // a command it starts.
@@ -17,6 +20,8 @@ private slots:
     void servesAFixedBoardOverUdp();
     void servesABoardBehindABridge();
     void runsTheCommandUnderUsbEmulation();
+    void udpBoardFallsSilentAndAnswersAgainOnSignals();
+    void usbBoardIsUnpluggedAndPluggedOnSignals();
     void refusesConflictingModes_data();
     void refusesConflictingModes();
 };
@@ -125,6 +130,78 @@ void TestVqBoardSim::runsTheCommandUnderUsbEmulation()
     QVERIFY(sim.waitForFinished(5000));
     QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
     QCOMPARE(sim.exitCode(), 3);
+}
+
+// Waits until the simulator has printed line.
+bool printed(QProcess &sim, QString &out, const QString &line)
+{
+    return QTest::qWaitFor(
+        [&] {
+            out += QString::fromLatin1(sim.readAllStandardOutput());
+            return out.contains(line + "\n");
+        },
+        3000);
+}
+
+void TestVqBoardSim::udpBoardFallsSilentAndAnswersAgainOnSignals()
+{
+    QProcess sim;
+    sim.start(VQBOARDSIM, {"--udp", "--quiet"});
+    QVERIFY(sim.waitForStarted());
+    QString out;
+    QVERIFY(printed(sim, out, "board 0103 0100 0201 on UDP port 8964"));
+    QUdpSocket link;
+    QVERIFY(link.bind(QHostAddress::LocalHost, 8965));
+    QCOMPARE(exchange(link, QByteArray::fromHex("0000")).toHex(), QByteArray("000a"));
+
+    ::kill(pid_t(sim.processId()), SIGUSR1);
+    QVERIFY2(printed(sim, out, "not answering"), qPrintable(out));
+    QCOMPARE(exchange(link, QByteArray::fromHex("0000")), QByteArray());
+    QCOMPARE(exchange(link, QByteArray::fromHex("0100")), QByteArray());
+
+    ::kill(pid_t(sim.processId()), SIGUSR2);
+    QVERIFY2(printed(sim, out, "answering again"), qPrintable(out));
+    QCOMPARE(exchange(link, QByteArray::fromHex("0000")).toHex(), QByteArray("000a"));
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(3000));
+}
+
+void TestVqBoardSim::usbBoardIsUnpluggedAndPluggedOnSignals()
+{
+    // The program itself is the command: it identifies the board, sees it leave on
+    // SIGUSR1 and identifies it again once SIGUSR2 has plugged it in. A sanitized build's
+    // program needs its runtime ahead of the preload library.
+    QProcess sim;
+    sim.start(VQBOARDSIM,
+              {"--usb", "--", "sh", "-c",
+               "LD_PRELOAD=\"${VQ_ASAN_RUNTIME:+$VQ_ASAN_RUNTIME:}$LD_PRELOAD\" exec \"$0\"",
+               VQCONFIGURATOR});
+    QVERIFY(sim.waitForStarted());
+    // Ending the simulator ends the program, also when a check fails.
+    auto stop = qScopeGuard([&sim] {
+        sim.terminate();
+        sim.waitForFinished(5000);
+    });
+    QString out;
+    // Whether the program has identified the board that many times, within timeout ms.
+    const auto identified = [&](int times, int timeout) {
+        return QTest::qWaitFor(
+            [&] {
+                out += QString::fromLatin1(sim.readAllStandardOutput());
+                return out.count("usb > 01 00\n") == times;
+            },
+            timeout);
+    };
+    QVERIFY2(identified(1, 10000), qPrintable(out));
+    ::kill(pid_t(sim.processId()), SIGUSR1);
+    QVERIFY2(printed(sim, out, "unplugged"), qPrintable(out));
+    ::kill(pid_t(sim.processId()), SIGUSR2);
+    QVERIFY2(printed(sim, out, "plugged in"), qPrintable(out));
+    QVERIFY2(identified(2, 15000), qPrintable(out));
+    stop.dismiss();
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(5000));
+    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
 }
 
 void TestVqBoardSim::refusesConflictingModes_data()

@@ -1,6 +1,7 @@
 // The USB-only edition's link against emulated USB boards and a UDP board: it opens
 // boards by itself, keeps refused boards out until another board opens, and speaks the
 // same frames as the main program's link.
+#include "debuglines.h"
 #include "devicecfg.h"
 #include "netguard.h"
 #include "simboard.h"
@@ -115,43 +116,6 @@ private:
 
     QTimer poll;
 };
-
-// Collects the debug lines written while it exists.
-class DebugLines
-{
-public:
-    DebugLines() { previous = qInstallMessageHandler(&DebugLines::handler); active = this; }
-    ~DebugLines()
-    {
-        active = nullptr;
-        qInstallMessageHandler(previous);
-    }
-
-    int count(const QString &line) const
-    {
-        QMutexLocker lock(&mutex);
-        return int(lines.count(line));
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (active && type == QtDebugMsg) {
-            QMutexLocker lock(&active->mutex);
-            active->lines << text;
-            return;
-        }
-        if (active && active->previous)
-            active->previous(type, context, text);
-    }
-
-    mutable QMutex mutex;
-    QStringList lines;
-    QtMessageHandler previous = nullptr;
-    static DebugLines *active;
-};
-
-DebugLines *DebugLines::active = nullptr;
 
 } // namespace
 
@@ -585,18 +549,22 @@ void TestUsbOnlyLink::udpBoardOpensThroughItsAnswer()
     else
         QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(board.received(SimBoard::Frame::Udp), (QList<QByteArray>{probe, identify}));
-    QVERIFY(!io->udpPeer.isNull());
+    // A refused board is let go.
+    QCOMPARE(io->udpPeer.isNull(), !accepted);
     QCOMPARE(events, accepted ? QStringList{"connected"} : QStringList());
     QCOMPARE(boxes.boxes, accepted ? QStringList()
                                    : QStringList{"UDP error|Incompatible version: 103 100 201."});
     QCOMPARE(io->ver[0], board.triple[0]);
 
-    // While the peer is set, no scan broadcasts, and nothing is opened again.
+    // While the board is connected, no scan broadcasts; a refused board still hears the
+    // probes, and its answers open nothing.
     io->scan();
     QTest::qWait(100);
     io->scan();
     QTest::qWait(100);
-    QCOMPARE(board.received(SimBoard::Frame::Udp), (QList<QByteArray>{probe, identify}));
+    QCOMPARE(board.received(SimBoard::Frame::Udp),
+             accepted ? (QList<QByteArray>{probe, identify})
+                      : (QList<QByteArray>{probe, identify, probe, probe}));
     QCOMPARE(events, accepted ? QStringList{"connected"} : QStringList());
     QCOMPARE(boxes.boxes.size(), accepted ? 0 : 1);
 }
