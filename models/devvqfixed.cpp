@@ -262,6 +262,7 @@ void DevVqFixed::createInterface(QWidget *parent)
         sectionTop = nullptr;
     }
     top->addStretch(0);
+    polishWhenShown();
     stampHeader();
     loadHelp(MainDialog::filePath(layout.helpFile));
 }

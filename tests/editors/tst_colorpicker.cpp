@@ -111,11 +111,11 @@ void TestColorPicker::standardColours()
         {Qt::yellow, "Yellow"},     {Qt::darkYellow, "Dark yellow"},
         {Qt::gray, "Gray"},         {Qt::darkGray, "Dark gray"},
         {Qt::lightGray, "Light gray"}};
-    QCOMPARE(picker.popupWidget->cellList.size(), 17);
+    QCOMPARE(picker.popup()->cellList.size(), 17);
     for (int i = 0; i < 17; ++i) {
         QCOMPARE(picker.color(i), expected[i].first);
-        QCOMPARE(picker.popupWidget->cellList[i]->toolTip(), expected[i].second);
-        QCOMPARE(picker.popupWidget->cellList[i]->text(), expected[i].second);
+        QCOMPARE(picker.popup()->cellList[i]->toolTip(), expected[i].second);
+        QCOMPARE(picker.popup()->cellList[i]->text(), expected[i].second);
     }
     QVERIFY(!picker.color(17).isValid());
     QVERIFY(!picker.color(-1).isValid());
@@ -133,12 +133,12 @@ void TestColorPicker::setCurrentColor()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy[0][0].value<QColor>(), QColor(248, 0, 0));
     QCOMPARE(picker.currentColor(), QColor(248, 0, 0));
-    QCOMPARE(picker.popupWidget->cellList.size(), 18);
-    ColorPickerItem *custom = picker.popupWidget->cellList.last();
+    QCOMPARE(picker.popup()->cellList.size(), 18);
+    ColorPickerItem *custom = picker.popup()->cellList.last();
     QCOMPARE(custom->color(), QColor(248, 0, 0));
     QCOMPARE(custom->toolTip(), QString("Custom"));
     QVERIFY(custom->isSelected());
-    QCOMPARE(picker.popupWidget->lastSelected(), QColor(248, 0, 0));
+    QCOMPARE(picker.popup()->lastSelected(), QColor(248, 0, 0));
 
     picker.setCurrentColor(QColor(248, 0, 0));
     picker.setCurrentColor(QColor());
@@ -148,8 +148,8 @@ void TestColorPicker::setCurrentColor()
     // A colour the popup holds is not added again.
     picker.setCurrentColor(Qt::red);
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(picker.popupWidget->cellList.size(), 18);
-    QVERIFY(picker.popupWidget->find(Qt::red)->isSelected());
+    QCOMPARE(picker.popup()->cellList.size(), 18);
+    QVERIFY(picker.popup()->find(Qt::red)->isSelected());
 }
 
 void TestColorPicker::buttonLooks()
@@ -164,7 +164,7 @@ void TestColorPicker::buttonLooks()
     QCOMPARE(picker.sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
     QCOMPARE(picker.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     QVERIFY(picker.colorDialogEnabled());
-    QVERIFY(picker.popupWidget->windowFlags() & Qt::Popup);
+    QVERIFY(picker.popup()->windowFlags() & Qt::Popup);
 
     // The swatch: the colour inside a one-pixel grey outline.
     picker.resize(60, 30);
@@ -216,11 +216,11 @@ void TestColorPicker::dialogCancelChangesNothing()
         offered = dialog->currentColor();
         dialog->reject();
     });
-    picker.popupWidget->getColorFromDialog();
+    picker.popup()->getColorFromDialog();
     QCOMPARE(offered, shown);
     QCOMPARE(spy.count(), 0);
-    QCOMPARE(picker.popupWidget->cellList.size(), 18);
-    QCOMPARE(picker.popupWidget->lastSelected(), shown);
+    QCOMPARE(picker.popup()->cellList.size(), 18);
+    QCOMPARE(picker.popup()->lastSelected(), shown);
     QCOMPARE(picker.currentColor(), shown);
 }
 
@@ -236,12 +236,12 @@ void TestColorPicker::dialogColourBecomesCurrent()
         dialog->setCurrentColor(chosen);
         dialog->accept();
     });
-    QTest::mouseClick(picker.popupWidget->moreCell, Qt::LeftButton);
+    QTest::mouseClick(picker.popup()->moreCell, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(picker.currentColor(), chosen);
-    QCOMPARE(picker.popupWidget->cellList.size(), 18);
-    QCOMPARE(picker.popupWidget->cellList.last()->color(), chosen);
-    QCOMPARE(picker.popupWidget->cellList.last()->text(), QString("Custom"));
+    QCOMPARE(picker.popup()->cellList.size(), 18);
+    QCOMPARE(picker.popup()->cellList.last()->color(), chosen);
+    QCOMPARE(picker.popup()->cellList.last()->text(), QString("Custom"));
 }
 
 void TestColorPicker::openPickAndClose()
@@ -257,7 +257,7 @@ void TestColorPicker::openPickAndClose()
     QSignalSpy spy(picker, SIGNAL(colorChanged(QColor)));
 
     picker->click();
-    ColorPickerPopup *popup = picker->popupWidget;
+    ColorPickerPopup *popup = picker->popup();
     QVERIFY(popup->isVisible());
     QVERIFY(picker->isChecked());
     const QRect desktop = QApplication::desktop()->geometry();
