@@ -340,10 +340,21 @@ int runCase(const Case &c, const QString &imagePath)
         outsideSum += meanFrameMs(sim.take(), 3, nullptr);
     }
     const double outsideMs = outsideSum / rounds;
+    // The same with the window's own progress bar shown: what painting it costs a frame.
+    double barSum = 0;
+    bar->show();
+    for (int r = 0; r < rounds; ++r) {
+        bar->setValue(0);
+        failed |= DeviceCfg::current->devRead(bar);
+        barSum += meanFrameMs(sim.take(), 3, nullptr);
+    }
+    bar->hide();
+    const double barMs = barSum / rounds;
 
-    std::printf("build %.2f firstframe %.3f frame %.4f outside %.4f tail %.2f sync %.2f "
-                "total %.2f idle %.2f rss %.0f hwm %.0f%s\n",
-                firstReadMs - identMs, firstFrame, insideMs, outsideMs, hiddenMs - lastReadMs,
+    std::printf("build %.2f firstframe %.3f frame %.4f outside %.4f bar %.4f tail %.2f "
+                "sync %.2f total %.2f idle %.2f rss %.0f hwm %.0f%s\n",
+                firstReadMs - identMs, firstFrame, insideMs, outsideMs, barMs,
+                hiddenMs - lastReadMs,
                 syncedMs - hiddenMs,
                 syncedMs - identMs, idleMs - syncedMs, rssKb, hwmKb,
                 failed ? " failed" : "");
@@ -362,11 +373,11 @@ double median(std::vector<double> v)
 int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
 {
     QTemporaryDir dir;
-    std::printf("%-16s %7s %7s %7s %7s %7s %7s %6s %7s %7s %7s %6s\n", "case", "ident->",
-                "max", "build", "1st fr.", "frame", "outside", "ratio", "tail", "sync", "idle",
-                "RSS");
-    std::printf("%-16s %7s %7s %7s %7s %7s %7s %6s %7s %7s %7s %6s\n", "", "synced", "ms", "ms",
-                "ms", "us", "us", "", "ms", "ms", "ms", "MB");
+    std::printf("%-16s %7s %7s %7s %7s %7s %7s %6s %7s %7s %7s %7s %6s\n", "case",
+                "ident->", "max", "build", "1st fr.", "frame", "outside", "ratio", "w. bar",
+                "tail", "sync", "idle", "RSS");
+    std::printf("%-16s %7s %7s %7s %7s %7s %7s %6s %7s %7s %7s %7s %6s\n", "", "synced", "ms",
+                "ms", "ms", "us", "us", "", "us", "ms", "ms", "ms", "MB");
     for (const Case *c : chosen) {
         const QString image = dir.filePath(QString(c->name) + ".bin");
         if (c->triple[1] != SimBoard::dynamicClass) {
@@ -394,10 +405,12 @@ int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
         const double worst = *std::max_element(figures["total"].begin(), figures["total"].end());
         const double frame = median(figures["frame"]);
         const double outside = median(figures["outside"]);
-        std::printf("%-16s %7.1f %7.1f %7.1f %7.2f %7.1f %7.1f %6.2f %7.2f %7.2f %7.2f %6.1f\n",
+        std::printf("%-16s %7.1f %7.1f %7.1f %7.2f %7.1f %7.1f %6.2f %7.1f %7.2f %7.2f %7.2f "
+                    "%6.1f\n",
                     c->name, total, worst, median(figures["build"]),
                     median(figures["firstframe"]), frame * 1000, outside * 1000,
-                    outside > 0 ? frame / outside : 0, median(figures["tail"]),
+                    outside > 0 ? frame / outside : 0, median(figures["bar"]) * 1000,
+                    median(figures["tail"]),
                     median(figures["sync"]), median(figures["idle"]),
                     median(figures["rss"]) / 1024);
         std::fflush(stdout);
