@@ -22,6 +22,8 @@ private slots:
     void gridShape();
     void standardColours();
     void setCurrentColor();
+    void popupMadeLaterHoldsTheSameCells_data();
+    void popupMadeLaterHoldsTheSameCells();
     void buttonLooks();
     void cellsFollowTheScaleFactor_data();
     void cellsFollowTheScaleFactor();
@@ -150,6 +152,66 @@ void TestColorPicker::setCurrentColor()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(picker.popup()->cellList.size(), 18);
     QVERIFY(picker.popup()->find(Qt::red)->isSelected());
+}
+
+using Insertions = QList<QPair<QColor, int>>;   // colour and index
+Q_DECLARE_METATYPE(Insertions)
+
+// The popup is made when it is first needed; until then the picker keeps its cells. A
+// popup made late holds what one made at once would hold after the same calls.
+void TestColorPicker::popupMadeLaterHoldsTheSameCells_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QList<QColor>>("current");
+    QTest::addColumn<Insertions>("inserted");
+    QTest::newRow("standard only") << true << QList<QColor>{} << Insertions{};
+    QTest::newRow("custom colours")
+        << true << QList<QColor>{QColor(248, 0, 0), Qt::blue, QColor(0, 4, 8), Qt::blue}
+        << Insertions{};
+    QTest::newRow("inserted first, then standard")
+        << false << QList<QColor>{Qt::green}
+        << Insertions{{QColor(1, 2, 3), -1}, {QColor(4, 5, 6), 0}};
+    QTest::newRow("inserted into the middle")
+        << true << QList<QColor>{QColor(9, 9, 9)}
+        << Insertions{{QColor(7, 7, 7), 3}, {Qt::red, 5}, {QColor(8, 8, 8), 99}};
+}
+
+void TestColorPicker::popupMadeLaterHoldsTheSameCells()
+{
+    QFETCH(bool, standard);
+    QFETCH(QList<QColor>, current);
+    QFETCH(Insertions, inserted);
+    QtColorPicker early(nullptr, -1, true);
+    QtColorPicker late(nullptr, -1, true);
+    QVERIFY(early.popup());
+    QSignalSpy earlySpy(&early, SIGNAL(colorChanged(QColor)));
+    QSignalSpy lateSpy(&late, SIGNAL(colorChanged(QColor)));
+    for (QtColorPicker *picker : {&early, &late}) {
+        if (standard)
+            picker->setStandardColors();
+        for (const auto &c : inserted)
+            picker->insertColor(c.first, "Mine", c.second);
+        for (const QColor &c : current)
+            picker->setCurrentColor(c);
+        if (!standard)
+            picker->setStandardColors();
+    }
+    QVERIFY(!late.popupWidget);
+    for (int i = 0; i <= early.popupWidget->cellList.size(); ++i)
+        QCOMPARE(late.color(i), early.color(i));
+    QCOMPARE(late.currentColor(), early.currentColor());
+    QCOMPARE(lateSpy.count(), earlySpy.count());
+
+    ColorPickerPopup *made = late.popup();
+    QCOMPARE(made->cellList.size(), early.popupWidget->cellList.size());
+    for (int i = 0; i < made->cellList.size(); ++i) {
+        QCOMPARE(made->cellList[i]->color(), early.popupWidget->cellList[i]->color());
+        QCOMPARE(made->cellList[i]->text(), early.popupWidget->cellList[i]->text());
+        QCOMPARE(made->cellList[i]->isSelected(), early.popupWidget->cellList[i]->isSelected());
+    }
+    QCOMPARE(made->lastSelected(), early.popupWidget->lastSelected());
+    QCOMPARE(made->moreCell != nullptr, early.popupWidget->moreCell != nullptr);
+    QCOMPARE(made->parentWidget(), static_cast<QWidget *>(&late));
 }
 
 void TestColorPicker::buttonLooks()
