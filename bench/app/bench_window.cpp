@@ -17,6 +17,7 @@
 #include "simboard.h"
 #include "simudp.h"
 #include "ui_maindialog.h"
+#include "usbio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <pthread.h>
+#include <time.h>
 
 namespace {
 
@@ -61,10 +65,20 @@ const Case *findCase(const QByteArray &name)
 }
 
 QElapsedTimer clock0;
+// The window's thread's processor time, readable from the board's thread: on a busy
+// machine it shows the window's own cost when the wall clock also counts the others'.
+clockid_t guiClock;
 
 double nowMs()
 {
     return double(clock0.nsecsElapsed()) / 1e6;
+}
+
+double guiCpuMs()
+{
+    timespec ts;
+    clock_gettime(guiClock, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 double statusKb(const char *key)
@@ -187,6 +201,7 @@ int writeDefaultImage(const Case &c, const QString &path)
 struct Stamp
 {
     double ms;
+    double cpuMs;
     int command;
 };
 
@@ -198,7 +213,7 @@ public:
     {
         board.observer = [this](const SimBoard::Frame &frame, const SimBoard::Answer &) {
             if (frame.data.size() >= 2)
-                stamps.push_back({nowMs(), quint8(frame.data.at(0))});
+                stamps.push_back({nowMs(), guiCpuMs(), quint8(frame.data.at(0))});
         };
     }
     ~ThreadedBoard()
@@ -232,13 +247,15 @@ private:
     std::vector<Stamp> stamps;   // under board.mutex
 };
 
-// Mean time from one read frame to the next, over the read frames after the first.
-double meanFrameMs(const std::vector<Stamp> &stamps, int readCommand, double *first)
+// Mean time from one read frame to the next, over the read frames after the first; with
+// cpu, the window's processor time instead.
+double meanFrameMs(const std::vector<Stamp> &stamps, int readCommand, double *first,
+                   bool cpu = false)
 {
     std::vector<double> reads;
     for (const Stamp &s : stamps) {
         if (s.command == readCommand || s.command == 6)
-            reads.push_back(s.ms);
+            reads.push_back(cpu ? s.cpuMs : s.ms);
     }
     if (first)
         *first = reads.size() > 1 ? reads[1] - reads[0] : 0;
@@ -270,9 +287,9 @@ int runCase(const Case &c, const QString &imagePath)
     window.show();
     QProgressBar *bar = window.ui->progressBar;
 
-    // The read ends with the bar hidden; the resynchronisation follows at once, and the
-    // window returns to its event loop only after it.
-    double hiddenMs = -1, syncedMs = -1, idleMs = -1;
+    // The read ends with the bar hidden, and the resynchronisation follows. A slot on the
+    // link's connected(), made after the window's own, runs as soon as the window's is done.
+    double hiddenMs = -1, syncedMs = -1, idleMs = -1, syncedCpuMs = -1;
     bool done = false;
     struct HideWatch : QObject
     {
@@ -285,19 +302,23 @@ int runCase(const Case &c, const QString &imagePath)
         }
     } watch;
     watch.onHide = [&] {
-        if (hiddenMs >= 0 || !DeviceCfg::current)
+        if (hiddenMs < 0 && DeviceCfg::current)
+            hiddenMs = nowMs();
+    };
+    QObject::connect(window.usb, &UsbIo::connected, &window, [&] {
+        if (hiddenMs < 0 || syncedMs >= 0)
             return;
-        hiddenMs = nowMs();
+        syncedMs = nowMs();
+        syncedCpuMs = guiCpuMs();
+        // What the event loop still has to do for the new interface: layout, polish and
+        // paint of what is shown.
         QTimer::singleShot(0, [&] {
-            syncedMs = nowMs();
-            // What the event loop still has to do for the new interface: layout, polish,
-            // paint of what is shown.
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
             idleMs = nowMs();
             done = true;
         });
-    };
+    });
     bar->installEventFilter(&watch);
 
     QElapsedTimer wait;
@@ -316,11 +337,14 @@ int runCase(const Case &c, const QString &imagePath)
 
     const std::vector<Stamp> inWindow = sim.take();
     double identMs = -1;
+    double identCpuMs = -1;
     double firstReadMs = -1;
     double lastReadMs = -1;
     for (const Stamp &s : inWindow) {
-        if (s.command == 1 && identMs < 0)
+        if (s.command == 1 && identMs < 0) {
             identMs = s.ms;
+            identCpuMs = s.cpuMs;
+        }
         if ((s.command == 3 || s.command == 9) && firstReadMs < 0 && identMs >= 0)
             firstReadMs = s.ms;
         if ((s.command == 3 || s.command == 6) && s.ms < hiddenMs)
@@ -328,18 +352,23 @@ int runCase(const Case &c, const QString &imagePath)
     }
     double firstFrame = 0;
     const double insideMs = meanFrameMs(inWindow, 3, &firstFrame);
+    const double insideCpuMs = meanFrameMs(inWindow, 3, nullptr, true);
 
     // The model's transfer outside the window: the same frames to the same board, with a
     // progress bar that is not shown.
     QProgressBar alone;
     double outsideSum = 0;
+    double outsideCpuSum = 0;
     const int rounds = 5;
     bool failed = false;
     for (int r = 0; r < rounds; ++r) {
         failed |= DeviceCfg::current->devRead(&alone);
-        outsideSum += meanFrameMs(sim.take(), 3, nullptr);
+        const std::vector<Stamp> stamps = sim.take();
+        outsideSum += meanFrameMs(stamps, 3, nullptr);
+        outsideCpuSum += meanFrameMs(stamps, 3, nullptr, true);
     }
     const double outsideMs = outsideSum / rounds;
+    const double outsideCpuMs = outsideCpuSum / rounds;
     // The same with the window's own progress bar shown: what painting it costs a frame.
     double barSum = 0;
     bar->show();
@@ -351,12 +380,13 @@ int runCase(const Case &c, const QString &imagePath)
     bar->hide();
     const double barMs = barSum / rounds;
 
-    std::printf("build %.2f firstframe %.3f frame %.4f outside %.4f bar %.4f tail %.2f "
-                "sync %.2f total %.2f idle %.2f rss %.0f hwm %.0f%s\n",
-                firstReadMs - identMs, firstFrame, insideMs, outsideMs, barMs,
-                hiddenMs - lastReadMs,
+    std::printf("build %.2f firstframe %.3f frame %.4f outside %.4f bar %.4f framecpu %.4f "
+                "outsidecpu %.4f tail %.2f sync %.2f total %.2f cpu %.2f idle %.2f rss %.0f "
+                "hwm %.0f%s\n",
+                firstReadMs - identMs, firstFrame, insideMs, outsideMs, barMs, insideCpuMs,
+                outsideCpuMs, hiddenMs - lastReadMs,
                 syncedMs - hiddenMs,
-                syncedMs - identMs, idleMs - syncedMs, rssKb, hwmKb,
+                syncedMs - identMs, syncedCpuMs - identCpuMs, idleMs - syncedMs, rssKb, hwmKb,
                 failed ? " failed" : "");
     return 0;
 }
@@ -373,11 +403,12 @@ double median(std::vector<double> v)
 int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
 {
     QTemporaryDir dir;
-    std::printf("%-16s %7s %7s %7s %7s %7s %7s %6s %7s %7s %7s %7s %6s\n", "case",
-                "ident->", "max", "build", "1st fr.", "frame", "outside", "ratio", "w. bar",
-                "tail", "sync", "idle", "RSS");
-    std::printf("%-16s %7s %7s %7s %7s %7s %7s %6s %7s %7s %7s %7s %6s\n", "", "synced", "ms",
-                "ms", "ms", "us", "us", "", "us", "ms", "ms", "ms", "MB");
+    std::printf("%-16s %7s %7s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s %7s %6s\n", "case",
+                "ident->", "max", "cpu", "build", "1st fr.", "frame", "outside", "ratio",
+                "cpu r.", "w. bar", "tail", "sync", "idle", "RSS");
+    std::printf("%-16s %7s %7s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s %7s %6s\n", "",
+                "synced", "ms", "ms", "ms", "ms", "us", "us", "", "", "us", "ms", "ms", "ms",
+                "MB");
     for (const Case *c : chosen) {
         const QString image = dir.filePath(QString(c->name) + ".bin");
         if (c->triple[1] != SimBoard::dynamicClass) {
@@ -405,11 +436,14 @@ int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
         const double worst = *std::max_element(figures["total"].begin(), figures["total"].end());
         const double frame = median(figures["frame"]);
         const double outside = median(figures["outside"]);
-        std::printf("%-16s %7.1f %7.1f %7.1f %7.2f %7.1f %7.1f %6.2f %7.1f %7.2f %7.2f %7.2f "
-                    "%6.1f\n",
-                    c->name, total, worst, median(figures["build"]),
+        const double frameCpu = median(figures["framecpu"]);
+        const double outsideCpu = median(figures["outsidecpu"]);
+        std::printf("%-16s %7.1f %7.1f %7.1f %7.1f %7.2f %7.1f %7.1f %6.2f %6.2f %7.1f %7.2f "
+                    "%7.2f %7.2f %6.1f\n",
+                    c->name, total, worst, median(figures["cpu"]), median(figures["build"]),
                     median(figures["firstframe"]), frame * 1000, outside * 1000,
-                    outside > 0 ? frame / outside : 0, median(figures["bar"]) * 1000,
+                    outside > 0 ? frame / outside : 0,
+                    outsideCpu > 0 ? frameCpu / outsideCpu : 0, median(figures["bar"]) * 1000,
                     median(figures["tail"]),
                     median(figures["sync"]), median(figures["idle"]),
                     median(figures["rss"]) / 1024);
@@ -423,6 +457,7 @@ int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
 int main(int argc, char *argv[])
 {
     clock0.start();
+    pthread_getcpuclockid(pthread_self(), &guiClock);
     QApplication::setStyle("fusion");
     QApplication app(argc, argv);
     if (!benchEnvironmentReady())
