@@ -258,6 +258,7 @@ bool DevCom2::devRead(QProgressBar *bar)
                 Qt::UniqueConnection);
     }
     fillTabColumn();
+    polishWhenShown();
     return err;
 }
 

@@ -3,6 +3,7 @@
 #include "maindialog.h"
 #include "scale.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QLayout>
@@ -156,4 +157,10 @@ QWidget *DeviceCfg::newTab(QWidget *parent, QLayout *layout, const QString &titl
     layout->addWidget(button);
     layout->addWidget(contents);
     return contents;
+}
+
+void DeviceCfg::polishWhenShown()
+{
+    // One pass over the queue; asking per widget would walk it once for every widget.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
 }

@@ -55,6 +55,10 @@ public:
     void loadHelp(const QString &path);
     void saveHelp(const QString &path);
     QWidget *newTab(QWidget *parent, QLayout *layout, const QString &title);
+    // Drops the polish requests of the widgets just built, so that the editors of closed
+    // sections and areas are styled when they are first shown, not all at the next event
+    // processing; what is shown is polished when it shows.
+    static void polishWhenShown();
 
     quint16 ver[3];
     DeviceCfg *nextModel;

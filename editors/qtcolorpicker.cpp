@@ -42,6 +42,8 @@ const StandardColor standardColors[] = {
 QtColorPicker::QtColorPicker(QWidget *parent, int columns, bool withDialog)
     : QPushButton(parent)
     , dialogEnabled(withDialog)
+    , popupColumns(columns)
+    , popupDialog(withDialog)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -49,10 +51,57 @@ QtColorPicker::QtColorPicker(QWidget *parent, int columns, bool withDialog)
     setAutoFillBackground(true);
     setCheckable(true);
 
-    popupWidget = new ColorPickerPopup(columns, withDialog, this);
+    connect(this, SIGNAL(toggled(bool)), this, SLOT(buttonPressed(bool)));
+}
+
+ColorPickerPopup *QtColorPicker::popup()
+{
+    if (popupWidget)
+        return popupWidget;
+    // Made as the constructor would have made it: a later setColorDialogEnabled does not
+    // change its more-colours cell.
+    popupWidget = new ColorPickerPopup(popupColumns, popupDialog, this);
     connect(popupWidget, SIGNAL(selected(QColor)), this, SLOT(setCurrentColor(QColor)));
     connect(popupWidget, SIGNAL(hid()), this, SLOT(popupClosed()));
-    connect(this, SIGNAL(toggled(bool)), this, SLOT(buttonPressed(bool)));
+    for (const PendingCell &cell : qAsConst(pendingCells))
+        popupWidget->insertColor(cell.color, cell.name, -1);
+    for (int i = 0; i < pendingCells.size(); ++i)
+        popupWidget->cellList.at(i)->setSelected(pendingCells.at(i).selected);
+    popupWidget->lastColor = pendingLast;
+    pendingCells.clear();
+    return popupWidget;
+}
+
+int QtColorPicker::pendingIndex(const QColor &color) const
+{
+    for (int i = 0; i < pendingCells.size(); ++i) {
+        if (pendingCells.at(i).color == color)
+            return i;
+    }
+    return -1;
+}
+
+// The popup's insertColor, on the cells it will have.
+void QtColorPicker::insertPending(const QColor &color, const QString &text, int index)
+{
+    const int existing = pendingIndex(color);
+    const int previous = pendingIndex(pendingLast);
+    if (existing >= 0) {
+        if (previous >= 0 && previous != existing)
+            pendingCells[previous].selected = false;
+        pendingCells[existing].selected = true;
+        return;
+    }
+    PendingCell cell{color, text, false};
+    if (previous >= 0) {
+        pendingCells[previous].selected = false;
+    } else {
+        cell.selected = true;
+        pendingLast = color;
+    }
+    if (index < 0 || index > pendingCells.size())
+        index = pendingCells.size();
+    pendingCells.insert(index, cell);
 }
 
 void QtColorPicker::buttonPressed(bool toggled)
@@ -60,9 +109,10 @@ void QtColorPicker::buttonPressed(bool toggled)
     if (!toggled)
         return;
 
+    ColorPickerPopup *shown = popup();
     const QRect desktop = QApplication::desktop()->geometry();
     QPoint pos = mapToGlobal(rect().bottomLeft());
-    const QSize hint = popupWidget->sizeHint();
+    const QSize hint = shown->sizeHint();
     if (pos.x() < desktop.left())
         pos.setX(desktop.left());
     if (pos.y() < desktop.top())
@@ -71,15 +121,15 @@ void QtColorPicker::buttonPressed(bool toggled)
         pos.setX(desktop.width() - hint.width());
     if (pos.y() + hint.height() > desktop.bottom())
         pos.setY(desktop.bottom() - hint.height());
-    popupWidget->move(pos);
+    shown->move(pos);
 
-    if (ColorPickerItem *item = popupWidget->find(curColor))
+    if (ColorPickerItem *item = shown->find(curColor))
         item->setSelected(true);
 
     clearFocus();
     update();
-    popupWidget->setFocus();
-    popupWidget->show();
+    shown->setFocus();
+    shown->show();
 }
 
 void QtColorPicker::paintEvent(QPaintEvent *e)
@@ -112,7 +162,11 @@ QColor QtColorPicker::currentColor() const
 
 QColor QtColorPicker::color(int index) const
 {
-    return popupWidget->color(index);
+    if (popupWidget)
+        return popupWidget->color(index);
+    if (index < 0 || index >= pendingCells.size())
+        return QColor();
+    return pendingCells.at(index).color;
 }
 
 void QtColorPicker::setStandardColors()
@@ -125,6 +179,18 @@ void QtColorPicker::setCurrentColor(const QColor &color)
 {
     if (color == curColor || !color.isValid())
         return;
+
+    if (!popupWidget) {
+        if (pendingIndex(color) < 0)
+            insertColor(color, tr("Custom"));
+        curColor = color;
+        pendingLast = color;
+        swatchDirty = true;
+        repaint();
+        pendingCells[pendingIndex(color)].selected = true;
+        emit colorChanged(color);
+        return;
+    }
 
     ColorPickerItem *item = popupWidget->find(color);
     if (!item) {
@@ -146,7 +212,10 @@ void QtColorPicker::setCurrentColor(const QColor &color)
 
 void QtColorPicker::insertColor(const QColor &color, const QString &text, int index)
 {
-    popupWidget->insertColor(color, text, index);
+    if (popupWidget)
+        popupWidget->insertColor(color, text, index);
+    else
+        insertPending(color, text, index);
     if (!colorInserted) {
         curColor = color;
         colorInserted = true;

@@ -24,6 +24,9 @@ public:
 
     static QColor getColor(const QPoint &pos, bool allowCustomColors = true);
 
+    // The popup, made when it is first needed.
+    ColorPickerPopup *popup();
+
 signals:
     void colorChanged(const QColor &);
 
@@ -38,9 +41,26 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 public:
-    ColorPickerPopup *popupWidget;
+    ColorPickerPopup *popupWidget = nullptr;
     QColor curColor = Qt::black;
     bool dialogEnabled;
     bool swatchDirty = true;
     bool colorInserted = false;
+
+private:
+    // What the popup's cells will be until it exists: an interface holds hundreds of
+    // pickers, and building seventeen cells for each was most of its build.
+    struct PendingCell
+    {
+        QColor color;
+        QString name;
+        bool selected;
+    };
+    int pendingIndex(const QColor &color) const;
+    void insertPending(const QColor &color, const QString &text, int index);
+
+    const int popupColumns;
+    const bool popupDialog;
+    QList<PendingCell> pendingCells;
+    QColor pendingLast;   // the popup's last colour
 };

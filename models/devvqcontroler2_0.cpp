@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -177,6 +178,19 @@ void DevVqControler2_0::buttonsAndRelays(QWidget *section)
 #endif
 }
 
+bool DevVqControler2_0::eventFilter(QObject *watched, QEvent *event)
+{
+    // The programs' section is styled when it first opens, just before it is laid out:
+    // the grid takes the size of its styled editors then.
+    if (event->type() == QEvent::Polish) {
+        watched->removeEventFilter(this);
+        auto *scroll = watched->findChild<QScrollArea *>();
+        if (QWidget *grid = scroll ? scroll->widget() : nullptr)
+            grid->resize(grid->sizeHint());
+    }
+    return DevVqFixed::eventFilter(watched, event);
+}
+
 void DevVqControler2_0::programs(QWidget *section)
 {
     slider(section, 7164, 1, 16, 1);
@@ -201,12 +215,15 @@ void DevVqControler2_0::programs(QWidget *section)
     cells->setContentsMargins(2, 2, 2, 2);
     cells->setHorizontalSpacing(1);
     cells->setVerticalSpacing(1);
+    // Given to the scroll area while empty and sized to its contents when the section is
+    // first styled (eventFilter): measuring it now would style every editor in it.
+    scroll->setWidget(grid);
+    section->installEventFilter(this);
 
     names->addWidget(new QLabel(tr("Name"), grid));
     for (int p = 0; p < 16; ++p)
         programRow(grid, cells, names, p);
 
-    scroll->setWidget(grid);
     row->addWidget(scroll);
 }
 

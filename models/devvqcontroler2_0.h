@@ -23,6 +23,7 @@ public:
 
 protected:
     void buildSections() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLists();

@@ -8,6 +8,7 @@
 #include "parcolor2.h"
 #include "parslider2.h"
 #include "partext.h"
+#include "progresspacer.h"
 #include "textslot.h"
 
 #include <QCoreApplication>
@@ -158,6 +159,7 @@ bool DevVqFixed::devRead(QProgressBar *bar)
 {
     bool failed = false;
     bar->setMaximum(imageSize);
+    ProgressPacer pace(bar);
     for (int off = 0; off < imageSize; off += frame) {
         bar->setValue(off);
         BoardIo *io = link();
@@ -175,6 +177,7 @@ bool DevVqFixed::devRead(QProgressBar *bar)
 void DevVqFixed::devWrite(QProgressBar *bar)
 {
     bar->setMaximum(imageSize);
+    ProgressPacer pace(bar);
     for (int off = 0; off < imageSize; off += frame) {
         bar->setValue(off);
         if (BoardIo *io = link())
@@ -186,6 +189,7 @@ void DevVqFixed::devWrite(QProgressBar *bar)
 void DevVqFixed::devWriteText(QProgressBar *bar, int count)
 {
     const int start = layout.poolReversed ? 0 : layout.poolStart;
+    ProgressPacer pace(bar);
     for (int off = 0; off < count; off += frame) {
         bar->setValue(off);
         if (BoardIo *io = link())
@@ -262,6 +266,7 @@ void DevVqFixed::createInterface(QWidget *parent)
         sectionTop = nullptr;
     }
     top->addStretch(0);
+    polishWhenShown();
     stampHeader();
     loadHelp(MainDialog::filePath(layout.helpFile));
 }

@@ -39,6 +39,14 @@ int main(int argc, char *argv[])
 
     QWidget *contents = window.ui->scrollAreaWidgetContents;
     const auto sections = contents->findChildren<QPushButton *>("tabButton");
+    // A section is styled and sized when it first opens; a grab lays out the closed ones
+    // too, so each is opened once before anything is grabbed.
+    for (QPushButton *section : sections) {
+        section->setChecked(true);
+        QCoreApplication::processEvents();
+        section->setChecked(false);
+    }
+    QCoreApplication::processEvents();
     int n = 0;
     for (QPushButton *section : sections) {
         section->setChecked(true);

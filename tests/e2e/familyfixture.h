@@ -135,17 +135,49 @@ inline QStringList acceptMessageBoxes(const std::function<void()> &act, Shown sh
 class FamilyTest : public QObject
 {
 protected:
-    // For init(): no model yet, and the window speaks English.
+    // For init(): no model yet, and the window speaks English; but the rows of a test
+    // function that shares its window (shareRows) find the first row's still there.
     void startClean()
     {
-        DeviceCfg::first = nullptr;
-        DeviceCfg::current = nullptr;
+        if (!sharedBy.isEmpty() && sharedBy == QTest::currentTestFunction())
+            return;
+        sharedBy.clear();
+        closeNow();
         QSettings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat)
             .setValue("lang", "en");
     }
 
-    // For cleanup(): the window goes before the board it talks to.
+    // For cleanup(): the window goes before the board it talks to, unless the next row
+    // shares it. A failed row leaves nothing to share.
     void closeAll()
+    {
+        if (QTest::currentTestFailed())
+            sharedBy.clear();
+        if (sharedBy.isEmpty())
+            closeNow();
+    }
+
+    // For rows that only look at what was built: true when an earlier row of this test
+    // function built it, false for the first row, which builds it for the others.
+    bool shareRows()
+    {
+        if (!sharedBy.isEmpty())
+            return true;
+        sharedBy = QTest::currentTestFunction();
+        return false;
+    }
+
+    // For a row of a sharing test function that needs a window of its own: the rows
+    // after it build theirs again.
+    void endSharing()
+    {
+        if (!sharedBy.isEmpty()) {
+            sharedBy.clear();
+            closeNow();
+        }
+    }
+
+    void closeNow()
     {
         window.reset();
         udp.reset();
@@ -279,6 +311,8 @@ protected:
     std::unique_ptr<SimBoard> board;
     std::unique_ptr<SimUdp> udp;
     std::unique_ptr<MainDialog> window;
+    // The test function whose rows share the window, or empty.
+    QByteArray sharedBy;
 };
 
 } // namespace family

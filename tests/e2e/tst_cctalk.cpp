@@ -485,7 +485,8 @@ void TestCcTalk::erasedImageGetsTheDefaults()
     QFETCH(int, offset);
     QFETCH(int, value);
     if (version == offlineVersion && options == offlineOptions) {
-        chooseOffline();
+        if (!shareRows())
+            chooseOffline();
         QCOMPARE(int(image(offset)), value);
         if (offset == 7342)
             QCOMPARE(QByteArray(reinterpret_cast<char *>(model()->cfgImage), 9),
@@ -494,6 +495,7 @@ void TestCcTalk::erasedImageGetsTheDefaults()
     }
     // A board's own image replaces the defaults at once, so these are built on a model
     // that took the board's triple but no image.
+    endSharing();
     startWindow();
     DevVqControler2_0 own(nullptr);
     QVERIFY(own.isCompatible(quint16(version), 0x0100, quint16(options)));
@@ -620,11 +622,13 @@ void TestCcTalk::repeatedValuesShareTheirHelp()
 {
     QFETCH(int, id);
     QFETCH(int, folded);
-    chooseOffline();
-    // The shared help file is written for another layout: give every id a text of its own.
-    for (unsigned int n = 6540; n < 8192; ++n)
-        model()->setHelp(n, QString("help %1").arg(n));
-    model()->setHelp(33000, "help 33000");
+    if (!shareRows()) {
+        chooseOffline();
+        // The shared help file is written for another layout: every id gets its own text.
+        for (unsigned int n = 6540; n < 8192; ++n)
+            model()->setHelp(n, QString("help %1").arg(n));
+        model()->setHelp(33000, "help 33000");
+    }
     QCOMPARE(model()->help(unsigned(id)), QString("help %1").arg(folded));
 }
 

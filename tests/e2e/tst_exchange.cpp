@@ -221,7 +221,8 @@ void TestExchange::erasedImageGetsTheDefaults()
     QFETCH(int, offset);
     QFETCH(int, size);
     QFETCH(int, value);
-    chooseOffline();
+    if (!shareRows())
+        chooseOffline();
     if (value < 0) {   // every byte erased
         for (int i = 0; i < size; ++i)
             QCOMPARE(int(model()->cfgImage[offset + i]), 0xFF);

@@ -200,7 +200,8 @@ void TestFirstGeneration::erasedImageGetsTheDefaults()
 {
     QFETCH(int, offset);
     QFETCH(int, value);
-    chooseOffline();
+    if (!shareRows())
+        chooseOffline();
     QCOMPARE(int(image(offset)), value);
 }
 

@@ -69,6 +69,8 @@ private:
 
     QTemporaryDir root;
     QString startDir;
+    // The image as the interface left it, for the rows that share one erased board.
+    QByteArray erasedBuilt;
 };
 
 void TestRobo::initTestCase()
@@ -206,7 +208,8 @@ void TestRobo::sectionsFollowTheTables()
     QFETCH(int, section);
     QFETCH(QString, title);
     QFETCH(Editors, editors);
-    connectBoard();
+    if (!shareRows())
+        connectBoard();
     const auto buttons = sectionButtons();
     QCOMPARE(buttons.size(), 17);
     QCOMPARE(buttons[section]->text(), title);
@@ -229,7 +232,8 @@ void TestRobo::recordGroupsHoldTheirFields()
     QFETCH(int, section);
     QFETCH(QString, title);
     QFETCH(QList<int>, first);
-    connectBoard();
+    if (!shareRows())
+        connectBoard();
     const auto boxes = sections().at(section)->findChildren<QGroupBox *>();
     QCOMPARE(boxes.size(), 16);
     for (int k = 0; k < 16; ++k) {
@@ -297,9 +301,11 @@ void TestRobo::erasedImageGetsTheDefaults()
 {
     QFETCH(int, offset);
     QFETCH(int, value);
-    QByteArray built;
-    connectBoard('\xff', &built);
-    QCOMPARE(word(built, offset), value);
+    if (!shareRows()) {
+        erasedBuilt.clear();
+        connectBoard('\xff', &erasedBuilt);
+    }
+    QCOMPARE(word(erasedBuilt, offset), value);
 }
 
 void TestRobo::erasedLinesGetTheirTexts_data()
@@ -318,8 +324,11 @@ void TestRobo::erasedLinesGetTheirTexts()
 {
     QFETCH(int, line);
     QFETCH(QString, text);
-    QByteArray built;
-    connectBoard('\xff', &built);
+    if (!shareRows()) {
+        erasedBuilt.clear();
+        connectBoard('\xff', &erasedBuilt);
+    }
+    const QByteArray &built = erasedBuilt;
     // The pool is reversed: a text lies below its word, inside the pool.
     const int at = line - word(built, line);
     QVERIFY(at >= 0 && at < 6864);
@@ -413,7 +422,8 @@ void TestRobo::repeatedRecordsShareTheirHelp()
 {
     QFETCH(int, id);
     QFETCH(int, folded);
-    connectBoard();
+    if (!shareRows())
+        connectBoard();
     QCOMPARE(model()->help(unsigned(id)), helpOf(folded));
 }
 

@@ -335,7 +335,8 @@ void TestTotalizer::erasedImageGetsTheDefaults()
 {
     QFETCH(int, offset);
     QFETCH(int, value);
-    chooseOffline();
+    if (!shareRows())
+        chooseOffline();
     QCOMPARE(int(image(offset)), value);
 }
 

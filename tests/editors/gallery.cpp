@@ -216,8 +216,8 @@ int main(int argc, char **argv)
     QtColorPicker *picker = colours->findChild<QtColorPicker *>("col0");
     picker->click();
     app.processEvents();
-    ok = picker->popupWidget->grab().save(prefix + "-popup.png") && ok;
-    picker->popupWidget->hide();
+    ok = picker->popup()->grab().save(prefix + "-popup.png") && ok;
+    picker->popup()->hide();
 
     return ok ? 0 : 1;
 }

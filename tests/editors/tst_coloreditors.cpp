@@ -95,8 +95,8 @@ void TestColorEditors::colorPairWithoutSecondCode()
     QVERIFY(editor.ui->col1->isHidden());
     QVERIFY(editor.ui->label1->isHidden());
     QVERIFY(!editor.ui->col0->isHidden());
-    QVERIFY(editor.ui->col0->popupWidget->moreCell);
-    QCOMPARE(editor.ui->col0->popupWidget->cellList.size(), 17);
+    QVERIFY(editor.ui->col0->popup()->moreCell);
+    QCOMPARE(editor.ui->col0->popup()->cellList.size(), 17);
 
     editor.ui->col0->setCurrentColor(Qt::white);
     QCOMPARE(int(*f.word(8)), 0xFFFF);

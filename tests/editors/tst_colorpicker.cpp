@@ -22,6 +22,8 @@ private slots:
     void gridShape();
     void standardColours();
     void setCurrentColor();
+    void popupMadeLaterHoldsTheSameCells_data();
+    void popupMadeLaterHoldsTheSameCells();
     void buttonLooks();
     void cellsFollowTheScaleFactor_data();
     void cellsFollowTheScaleFactor();
@@ -111,11 +113,11 @@ void TestColorPicker::standardColours()
         {Qt::yellow, "Yellow"},     {Qt::darkYellow, "Dark yellow"},
         {Qt::gray, "Gray"},         {Qt::darkGray, "Dark gray"},
         {Qt::lightGray, "Light gray"}};
-    QCOMPARE(picker.popupWidget->cellList.size(), 17);
+    QCOMPARE(picker.popup()->cellList.size(), 17);
     for (int i = 0; i < 17; ++i) {
         QCOMPARE(picker.color(i), expected[i].first);
-        QCOMPARE(picker.popupWidget->cellList[i]->toolTip(), expected[i].second);
-        QCOMPARE(picker.popupWidget->cellList[i]->text(), expected[i].second);
+        QCOMPARE(picker.popup()->cellList[i]->toolTip(), expected[i].second);
+        QCOMPARE(picker.popup()->cellList[i]->text(), expected[i].second);
     }
     QVERIFY(!picker.color(17).isValid());
     QVERIFY(!picker.color(-1).isValid());
@@ -133,12 +135,12 @@ void TestColorPicker::setCurrentColor()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy[0][0].value<QColor>(), QColor(248, 0, 0));
     QCOMPARE(picker.currentColor(), QColor(248, 0, 0));
-    QCOMPARE(picker.popupWidget->cellList.size(), 18);
-    ColorPickerItem *custom = picker.popupWidget->cellList.last();
+    QCOMPARE(picker.popup()->cellList.size(), 18);
+    ColorPickerItem *custom = picker.popup()->cellList.last();
     QCOMPARE(custom->color(), QColor(248, 0, 0));
     QCOMPARE(custom->toolTip(), QString("Custom"));
     QVERIFY(custom->isSelected());
-    QCOMPARE(picker.popupWidget->lastSelected(), QColor(248, 0, 0));
+    QCOMPARE(picker.popup()->lastSelected(), QColor(248, 0, 0));
 
     picker.setCurrentColor(QColor(248, 0, 0));
     picker.setCurrentColor(QColor());
@@ -148,8 +150,68 @@ void TestColorPicker::setCurrentColor()
     // A colour the popup holds is not added again.
     picker.setCurrentColor(Qt::red);
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(picker.popupWidget->cellList.size(), 18);
-    QVERIFY(picker.popupWidget->find(Qt::red)->isSelected());
+    QCOMPARE(picker.popup()->cellList.size(), 18);
+    QVERIFY(picker.popup()->find(Qt::red)->isSelected());
+}
+
+using Insertions = QList<QPair<QColor, int>>;   // colour and index
+Q_DECLARE_METATYPE(Insertions)
+
+// The popup is made when it is first needed; until then the picker keeps its cells. A
+// popup made late holds what one made at once would hold after the same calls.
+void TestColorPicker::popupMadeLaterHoldsTheSameCells_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QList<QColor>>("current");
+    QTest::addColumn<Insertions>("inserted");
+    QTest::newRow("standard only") << true << QList<QColor>{} << Insertions{};
+    QTest::newRow("custom colours")
+        << true << QList<QColor>{QColor(248, 0, 0), Qt::blue, QColor(0, 4, 8), Qt::blue}
+        << Insertions{};
+    QTest::newRow("inserted first, then standard")
+        << false << QList<QColor>{Qt::green}
+        << Insertions{{QColor(1, 2, 3), -1}, {QColor(4, 5, 6), 0}};
+    QTest::newRow("inserted into the middle")
+        << true << QList<QColor>{QColor(9, 9, 9)}
+        << Insertions{{QColor(7, 7, 7), 3}, {Qt::red, 5}, {QColor(8, 8, 8), 99}};
+}
+
+void TestColorPicker::popupMadeLaterHoldsTheSameCells()
+{
+    QFETCH(bool, standard);
+    QFETCH(QList<QColor>, current);
+    QFETCH(Insertions, inserted);
+    QtColorPicker early(nullptr, -1, true);
+    QtColorPicker late(nullptr, -1, true);
+    QVERIFY(early.popup());
+    QSignalSpy earlySpy(&early, SIGNAL(colorChanged(QColor)));
+    QSignalSpy lateSpy(&late, SIGNAL(colorChanged(QColor)));
+    for (QtColorPicker *picker : {&early, &late}) {
+        if (standard)
+            picker->setStandardColors();
+        for (const auto &c : inserted)
+            picker->insertColor(c.first, "Mine", c.second);
+        for (const QColor &c : current)
+            picker->setCurrentColor(c);
+        if (!standard)
+            picker->setStandardColors();
+    }
+    QVERIFY(!late.popupWidget);
+    for (int i = 0; i <= early.popupWidget->cellList.size(); ++i)
+        QCOMPARE(late.color(i), early.color(i));
+    QCOMPARE(late.currentColor(), early.currentColor());
+    QCOMPARE(lateSpy.count(), earlySpy.count());
+
+    ColorPickerPopup *made = late.popup();
+    QCOMPARE(made->cellList.size(), early.popupWidget->cellList.size());
+    for (int i = 0; i < made->cellList.size(); ++i) {
+        QCOMPARE(made->cellList[i]->color(), early.popupWidget->cellList[i]->color());
+        QCOMPARE(made->cellList[i]->text(), early.popupWidget->cellList[i]->text());
+        QCOMPARE(made->cellList[i]->isSelected(), early.popupWidget->cellList[i]->isSelected());
+    }
+    QCOMPARE(made->lastSelected(), early.popupWidget->lastSelected());
+    QCOMPARE(made->moreCell != nullptr, early.popupWidget->moreCell != nullptr);
+    QCOMPARE(made->parentWidget(), static_cast<QWidget *>(&late));
 }
 
 void TestColorPicker::buttonLooks()
@@ -164,7 +226,7 @@ void TestColorPicker::buttonLooks()
     QCOMPARE(picker.sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
     QCOMPARE(picker.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     QVERIFY(picker.colorDialogEnabled());
-    QVERIFY(picker.popupWidget->windowFlags() & Qt::Popup);
+    QVERIFY(picker.popup()->windowFlags() & Qt::Popup);
 
     // The swatch: the colour inside a one-pixel grey outline.
     picker.resize(60, 30);
@@ -216,11 +278,11 @@ void TestColorPicker::dialogCancelChangesNothing()
         offered = dialog->currentColor();
         dialog->reject();
     });
-    picker.popupWidget->getColorFromDialog();
+    picker.popup()->getColorFromDialog();
     QCOMPARE(offered, shown);
     QCOMPARE(spy.count(), 0);
-    QCOMPARE(picker.popupWidget->cellList.size(), 18);
-    QCOMPARE(picker.popupWidget->lastSelected(), shown);
+    QCOMPARE(picker.popup()->cellList.size(), 18);
+    QCOMPARE(picker.popup()->lastSelected(), shown);
     QCOMPARE(picker.currentColor(), shown);
 }
 
@@ -236,12 +298,12 @@ void TestColorPicker::dialogColourBecomesCurrent()
         dialog->setCurrentColor(chosen);
         dialog->accept();
     });
-    QTest::mouseClick(picker.popupWidget->moreCell, Qt::LeftButton);
+    QTest::mouseClick(picker.popup()->moreCell, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(picker.currentColor(), chosen);
-    QCOMPARE(picker.popupWidget->cellList.size(), 18);
-    QCOMPARE(picker.popupWidget->cellList.last()->color(), chosen);
-    QCOMPARE(picker.popupWidget->cellList.last()->text(), QString("Custom"));
+    QCOMPARE(picker.popup()->cellList.size(), 18);
+    QCOMPARE(picker.popup()->cellList.last()->color(), chosen);
+    QCOMPARE(picker.popup()->cellList.last()->text(), QString("Custom"));
 }
 
 void TestColorPicker::openPickAndClose()
@@ -257,7 +319,7 @@ void TestColorPicker::openPickAndClose()
     QSignalSpy spy(picker, SIGNAL(colorChanged(QColor)));
 
     picker->click();
-    ColorPickerPopup *popup = picker->popupWidget;
+    ColorPickerPopup *popup = picker->popup();
     QVERIFY(popup->isVisible());
     QVERIFY(picker->isChecked());
     const QRect desktop = QApplication::desktop()->geometry();

@@ -306,7 +306,7 @@ void TestParamEditors::colourShowsAndStores()
     QWidget container;
     ParCol editor(&container, &par);
     QCOMPARE(editor.ui->col->currentColor(), QColor(248, 252, 248));
-    QCOMPARE(editor.ui->col->popupWidget->cellList.size(), 18);
+    QCOMPARE(editor.ui->col->popup()->cellList.size(), 18);
     QCOMPARE(editor.ui->label->text(),
              QString("Label %1").arg(colourUid) + DeviceCfg::info(unsigned(colourUid)));
     QVERIFY(model->changes.isEmpty());
