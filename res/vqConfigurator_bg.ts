@@ -2072,6 +2072,20 @@
             <source>USB:Missing</source>
             <translation>USB:Липсва</translation>
         </message>
+        <message>
+            <source>Read device</source>
+            <translation>Прочети устройството</translation>
+        </message>
+        <message>
+            <source>Read configuration</source>
+            <translation>Прочитане на настройка</translation>
+        </message>
+        <message>
+            <source>The configuration shown was changed since it was chosen, loaded or saved. Reading the connected device replaces it.
+Read the device now?</source>
+            <translation>Показаната настройка е променена, откакто е избрана, заредена или записана. Прочитането на свързаното устройство ще я замени.
+Да се прочете ли устройството сега?</translation>
+        </message>
     </context>
     <context>
         <name>ParBackground</name>
