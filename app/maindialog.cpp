@@ -420,8 +420,14 @@ void MainDialog::connectBoard()
     }
     board = Board::Unread;
     offerCommands();
-    if (!first && Par::reports != savedReports && !replaceEditedWork())
-        return;
+    if (!first && Par::reports != savedReports) {
+        // Reading later is offered with the answer No.
+        ui->butDevRead->hide();
+        const bool replace = replaceEditedWork();
+        offerCommands();
+        if (!replace)
+            return;
+    }
     readBoard();
 }
 
