@@ -186,6 +186,8 @@ MainDialog::~MainDialog()
     if (tcp)
         tcp->disconnect(this);
 #endif
+    if (editsHeld)
+        --Par::disableUpdates;
     delete helpWindow;
     delete ui;
 }
@@ -307,11 +309,13 @@ void MainDialog::offerCommands()
 {
     const bool built = !selectMode;
     const bool configuration = DeviceCfg::current && DeviceCfg::current->hasConfiguration();
-    {
-        // An editor that had the focus gives it up without sending what it holds.
-        ParUpdatesBlocker quiet;
-        ui->scrollAreaWidgetContents->setEnabled(!boardUnread());
+    // Edits reported while the board is not read go nowhere: those of an editor that
+    // gives up the focus now, and those of a dialog that was open before the board came.
+    if (editsHeld != boardUnread()) {
+        editsHeld = boardUnread();
+        Par::disableUpdates += editsHeld ? 1 : -1;
     }
+    ui->scrollAreaWidgetContents->setEnabled(!boardUnread());
     ui->butLoad->setEnabled(built && !boardUnread());
     ui->butSave->setEnabled(built && board != Board::Reading && configuration);
     ui->butDevSave->setEnabled(board == Board::Read && configuration);
@@ -508,7 +512,9 @@ void MainDialog::load()
 
 void MainDialog::save()
 {
-    if (board == Board::Reading || !DeviceCfg::current->hasConfiguration())
+    // A model without a configuration has nothing to save.
+    if (board == Board::Reading || !DeviceCfg::current
+        || !DeviceCfg::current->hasConfiguration())
         return;
     const QString path = QFileDialog::getSaveFileName(this, tr("Save configuration"), lastDir,
                                                       tr("Binary dump (*.bin)"));

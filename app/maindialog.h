@@ -124,6 +124,8 @@ private:
     void clearModelList();
 
     Board board = Board::None;
+    // Par::disableUpdates is raised while the board is not read.
+    bool editsHeld = false;
     // Par::reports when the configuration shown last matched a file or the board; edits
     // since are work that a board's read would throw away.
     unsigned int savedReports = 0;

@@ -413,17 +413,13 @@ void TestReadFirst::nothingReachesAnUnreadBoard()
     QFETCH(QString, act);
     const QString dump = writeDump("other.bin");
     const bool fail = act == QLatin1String("fail");
-    SimBoard::Fault fault;
-    fault.command = link == QLatin1String("bridge") ? 0x04 : 0x03;
     if (fail) {
+        SimBoard::Fault fault;
+        fault.command = link == QLatin1String("bridge") ? 0x04 : 0x03;
         fault.kind = SimBoard::Fault::WrongAddress;
         fault.address = 4020;
-    } else {
-        fault.kind = SimBoard::Fault::Delay;
-        fault.delayMs = 15;
-        fault.shots = 60;
+        board->addFault(fault);
     }
-    board->addFault(fault);
     const QList<int> triple{0x0103, 0x0100, 0x0201};
 #ifndef VQ_USB_EDITION
     if (link == QLatin1String("bridge")) {
@@ -438,28 +434,30 @@ void TestReadFirst::nothingReachesAnUnreadBoard()
     if (via == SimBoard::Frame::Udp)
         startUdp(triple);
 
+    // The user acts between two frames of the read, as events run there.
     Answerer answers(QMessageBox::Yes, dump);
     bool acted = false;
-    QTimer during;
-    connect(&during, &QTimer::timeout, [&] {
-        if (acted || window->ui->progressBar->isHidden())
+    int reads = 0;
+    board->observer = [&](const SimBoard::Frame &frame, const SimBoard::Answer &) {
+        if (fail || frame.data.size() < 2 || quint8(frame.data[0]) != 0x03 || ++reads != 20)
             return;
-        acted = true;
-        if (act == QLatin1String("plus"))
-            press(editor<ParSlider2>(0), true);
-        else if (act == QLatin1String("store"))
-            QTest::mouseClick(window->ui->butDevSave, Qt::LeftButton);
-        else if (act == QLatin1String("load"))
-            QTest::mouseClick(window->ui->butLoad, Qt::LeftButton);
-    });
-    during.start(2);
+        QTimer::singleShot(0, [&] {
+            acted = !window->ui->progressBar->isHidden();
+            if (act == QLatin1String("plus"))
+                press(editor<ParSlider2>(0), true);
+            else if (act == QLatin1String("store"))
+                QTest::mouseClick(window->ui->butDevSave, Qt::LeftButton);
+            else if (act == QLatin1String("load"))
+                QTest::mouseClick(window->ui->butLoad, Qt::LeftButton);
+        });
+    };
     startWindow();
 #ifndef VQ_USB_EDITION
     if (via == SimBoard::Frame::Tcp)
         pressNetworkBoard("WASH-07");
 #endif
     QVERIFY(readDone());
-    during.stop();
+    board->observer = nullptr;
     QVERIFY(fail || acted);
     QCOMPARE(writes(), 0);
     QCOMPARE(board->saves, 0);
