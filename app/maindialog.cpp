@@ -60,6 +60,14 @@ const char homePageDefault[] = "https://www.example.com/vqconfigurator/";
 const char serviceCodeKey[] = "serviceCode";
 const char serviceCodeDefault[] = "861";
 
+// Takes a widget out of the window at once; it is deleted once its events are over.
+void discard(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
 } // namespace
 
 MainDialog::MainDialog(QWidget *parent)
@@ -81,6 +89,8 @@ MainDialog::MainDialog(QWidget *parent)
 
     ui->setupUi(this);
     ui->progressBar->hide();
+    ui->butDevRead->hide();
+    connect(ui->butDevRead, &QPushButton::clicked, this, &MainDialog::readBoard);
     QScroller::grabGesture(ui->scrollArea, QScroller::LeftMouseButtonGesture);
     resize(scale(width()), scale(height()));
     ui->scrollArea->installEventFilter(this);
@@ -176,6 +186,8 @@ MainDialog::~MainDialog()
     if (tcp)
         tcp->disconnect(this);
 #endif
+    if (editsHeld)
+        --Par::disableUpdates;
     delete helpWindow;
     delete ui;
 }
@@ -258,9 +270,68 @@ void MainDialog::selectModel(DeviceCfg *model)
     selectMode = false;
     clearModelList();
     DeviceCfg::current = model;
-    model->createInterface(ui->scrollAreaWidgetContents);
-    ui->butLoad->setEnabled(true);
-    ui->butSave->setEnabled(true);
+    buildInterface();
+    savedReports = Par::reports;
+    offerCommands();
+}
+
+void MainDialog::buildInterface()
+{
+    DeviceCfg::current->createInterface(ui->scrollAreaWidgetContents);
+    builtLayout = DeviceCfg::current->layoutKey();
+}
+
+void MainDialog::rebuildInterface()
+{
+    QWidget *contents = ui->scrollAreaWidgetContents;
+    QList<QWidget *> boards;
+    if (QLayout *old = contents->layout()) {
+        for (int i = 0; i < old->count(); ++i) {
+            QWidget *widget = old->itemAt(i)->widget();
+            if (widget && widget->property("uid").isValid())
+                boards << widget;
+        }
+    }
+    const auto children = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (!boards.contains(child))
+            discard(child);
+    }
+    delete contents->layout();
+    buildInterface();
+    if (auto *box = qobject_cast<QBoxLayout *>(contents->layout())) {
+        for (int i = 0; i < boards.size(); ++i)
+            box->insertWidget(i, boards[i]);
+    }
+}
+
+void MainDialog::offerCommands()
+{
+    const bool built = !selectMode;
+    const bool configuration = DeviceCfg::current && DeviceCfg::current->hasConfiguration();
+    // Edits reported while the board is not read go nowhere: those of an editor that
+    // gives up the focus now, and those of a dialog that was open before the board came.
+    if (editsHeld != boardUnread()) {
+        editsHeld = boardUnread();
+        Par::disableUpdates += editsHeld ? 1 : -1;
+    }
+    ui->scrollAreaWidgetContents->setEnabled(!boardUnread());
+    ui->butLoad->setEnabled(built && !boardUnread());
+    ui->butSave->setEnabled(built && board != Board::Reading && configuration);
+    ui->butDevSave->setEnabled(board == Board::Read && configuration);
+    ui->butDevRead->setVisible(board == Board::Unread);
+}
+
+void MainDialog::boardLeft()
+{
+    // What was edited while the board was read went to it.
+    if (board == Board::Read)
+        savedReports = Par::reports;
+    const bool reading = board == Board::Reading;
+    board = Board::None;
+    // A read that is still running ends first.
+    if (!reading)
+        offerCommands();
 }
 
 #ifdef VQ_USB_EDITION
@@ -285,6 +356,7 @@ void MainDialog::usbDisconnect()
 {
     ui->conStatus->setText(tr("USB:Missing"));
     ui->butDevSave->hide();
+    boardLeft();
 }
 #else
 void MainDialog::selectControls()
@@ -355,28 +427,69 @@ void MainDialog::devDisconnect()
     DevIo::scanEnabled = true;
     ui->conStatus->setText(tr("Disconnected"));
     ui->butDevSave->hide();
+    boardLeft();
 }
 #endif
 
 void MainDialog::connectBoard()
 {
+    // A board that comes in place of one that was read without leaving first.
+    if (board == Board::Read)
+        boardLeft();
+    const bool first = selectMode;
     if (selectMode) {
         selectMode = false;
         clearModelList();
-        DeviceCfg::current->createInterface(ui->scrollAreaWidgetContents);
-        ui->butLoad->setEnabled(true);
-        ui->butSave->setEnabled(true);
+        buildInterface();
     }
+    board = Board::Unread;
+    offerCommands();
+    if (!first && Par::reports != savedReports) {
+        // Reading later is offered with the answer No.
+        ui->butDevRead->hide();
+        const bool replace = replaceEditedWork();
+        offerCommands();
+        if (!replace)
+            return;
+    }
+    readBoard();
+}
+
+bool MainDialog::replaceEditedWork()
+{
+    const auto answer = QMessageBox::question(
+        this, tr("Read configuration"),
+        tr("The configuration shown was changed since it was chosen, loaded or saved. "
+           "Reading the connected device replaces it.\nRead the device now?"),
+        QMessageBox::Yes | QMessageBox::No);
+    // The board may have gone while the question was open.
+    return answer == QMessageBox::Yes && board == Board::Unread;
+}
+
+void MainDialog::readBoard()
+{
+    if (board != Board::Unread)
+        return;
+    // A board of another version of the family gets an interface of its own layout.
+    if (DeviceCfg::current->layoutKey() != builtLayout)
+        rebuildInterface();
+    board = Board::Reading;
+    offerCommands();
 
     ui->progressBar->setValue(0);
     ui->progressBar->setFormat(tr("Loading configuration %p%"));
     ui->progressBar->show();
     const bool failed = DeviceCfg::current->devRead(ui->progressBar);
     ui->progressBar->hide();
+    if (board == Board::Reading)
+        board = failed ? Board::Unread : Board::Read;
     if (!failed) {
         ParUpdatesBlocker quiet;
         syncMemToPar();
-    } else {
+        savedReports = Par::reports;
+    }
+    offerCommands();
+    if (failed) {
 #ifdef VQ_USB_EDITION
         QMessageBox::critical(
             this, QObject::tr("Load"),
@@ -391,6 +504,9 @@ void MainDialog::connectBoard()
 
 void MainDialog::load()
 {
+    // A connected board takes a file only once it was read.
+    if (boardUnread())
+        return;
     const QString path = QFileDialog::getOpenFileName(this, tr("Load configuration"), lastDir,
                                                       tr("Binary dump (*.bin)"));
     if (path.isEmpty())
@@ -406,6 +522,7 @@ void MainDialog::load()
         // Not suppressed: what an editor cannot show is stored as shown and sent.
         syncMemToPar();
         writeFlash();
+        savedReports = Par::reports;
     } else {
         QMessageBox::critical(this, QObject::tr("Load"),
                               QObject::tr("Invalid file format. Load is incomplete and current "
@@ -415,6 +532,10 @@ void MainDialog::load()
 
 void MainDialog::save()
 {
+    // A model without a configuration has nothing to save.
+    if (board == Board::Reading || !DeviceCfg::current
+        || !DeviceCfg::current->hasConfiguration())
+        return;
     const QString path = QFileDialog::getSaveFileName(this, tr("Save configuration"), lastDir,
                                                       tr("Binary dump (*.bin)"));
     if (path.isEmpty())
@@ -426,11 +547,17 @@ void MainDialog::save()
         return;
     }
     DeviceCfg::current->writeFile(file);
+    // Only a file written whole holds the work that a board's read may then replace.
+    const bool written = file.flush() && file.error() == QFileDevice::NoError;
     file.close();
+    if (written)
+        savedReports = Par::reports;
 }
 
 void MainDialog::saveOnBoard()
 {
+    if (boardUnread() || (DeviceCfg::current && !DeviceCfg::current->hasConfiguration()))
+        return;
     const auto answer = QMessageBox::question(this, tr("Save"),
                                               tr("Save configuration to device memory?"),
                                               QMessageBox::Yes | QMessageBox::No);
@@ -444,6 +571,9 @@ void MainDialog::hexDump()
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(ui->butSave, &release);
+    // The dynamic device's dump asks for its machine setup and writes it.
+    if (boardUnread())
+        return;
 
     QString text;
     DeviceCfg::current->hexDump(text);
@@ -466,6 +596,8 @@ void MainDialog::sysMenu()
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(ui->butLoad, &release);
+    if (boardUnread())
+        return;
 
     bool ok = false;
     const QString code =

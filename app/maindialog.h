@@ -101,12 +101,36 @@ public:
 #endif
 
 private:
+    // Where the connected board stands. Until its read has succeeded nothing reaches it
+    // but the read: the interface takes no input, and Load and Store wait.
+    enum class Board { None, Reading, Read, Unread };
+
     void selectModel(DeviceCfg *model);
     void connectBoard();
     void saveOnBoard();
+    void buildInterface();
+    // The interface built anew for the current triple; boards' buttons stay.
+    void rebuildInterface();
+    // Reads the connected board that was not read yet, and reports a failed read.
+    void readBoard();
+    bool replaceEditedWork();
+    // The connected board went away.
+    void boardLeft();
+    // Enables the interface and the commands for where the board stands.
+    void offerCommands();
+    bool boardUnread() const { return board == Board::Reading || board == Board::Unread; }
     QString versionText() const;
     QString serviceCode() const;
     void clearModelList();
+
+    Board board = Board::None;
+    // Par::disableUpdates is raised while the board is not read.
+    bool editsHeld = false;
+    // Par::reports when the configuration shown last matched a file or the board; edits
+    // since are work that a board's read would throw away.
+    unsigned int savedReports = 0;
+    // The layout key of the current model that the interface was built for.
+    quint32 builtLayout = 0;
 };
 
 // The one main window.

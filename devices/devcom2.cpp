@@ -111,6 +111,17 @@ const char *pick(const char *const (&texts)[N], unsigned number)
     return number >= 1 && number <= N ? texts[number - 1] : nullptr;
 }
 
+// Parameters no longer described; listed nowhere, but still kept as parameters are.
+CfgParHost retired;
+
+// Takes a widget out of the interface at once and deletes it once its events are over.
+void discard(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
 void packWords(const quint16 *words, unsigned char *bytes, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -202,38 +213,22 @@ bool DevCom2::devRead(QProgressBar *bar)
     BoardIo *io = mw ? mw->boardIo() : nullptr;
     if (!io)
         return true;
+    // Another board's block is not offered to this one.
+    for (quint16 &w : machineSetup)
+        w = 0xFFFF;
     unsigned char setup[2 * setupWords];
     if (io->readMachineSetup(setup, sizeof setup)) {
         for (int i = 0; i < setupWords; ++i)
             machineSetup[i] = quint16(setup[2 * i] | setup[2 * i + 1] << 8);
     }
 
+    QSet<CfgPar *> described;
     bool err = false;
-    DataStream ds;
-    unsigned char block[BoardIo::maxDynBlock];
-    for (unsigned int start : groupStart) {
-        ds.loadBegin();
-        ds.streamFlags |= DataStream::dsSerialize;
-        unsigned int req = start;
-        for (int blocks = 0;; ++blocks) {
-            if (blocks == maxBlocksPerGroup)
-                return true;
-            unsigned char count = 0;
-            unsigned char flags = 0;
-            unsigned char limit = 0;
-            if (!io->readDynCfg(block, req, &count, &flags, &limit))
-                return true;
-            req = 0;
-            if (flags & blockError)
-                err = true;
-            ds.loadFrom(block, qMin(int(count), int(sizeof block)), limit);
-            if (ds.error())
-                return true;
-            QCoreApplication::processEvents();
-            if (flags & lastBlock)
-                break;
-        }
-    }
+    const bool complete = readDescription(io, &described, &err);
+    // What this board did not describe is neither shown, nor written, nor saved.
+    dropUndescribed(described);
+    if (!complete)
+        return true;
 
     if (!container) {
         qDebug("no container");
@@ -248,10 +243,6 @@ bool DevCom2::devRead(QProgressBar *bar)
             devTab(par->uid)->addWidget(editor);
         }
     }
-    // An area left open by an earlier read is closed, so one click opens a tab again.
-    if (activeButton)
-        activeButton->setChecked(false);
-    activeButton = nullptr;
     for (DevTab *tab : qAsConst(tabs)) {
         tab->addStretch();
         connect(tab, &DevTab::slectedArea, this, &DevCom2::setAreaWidget,
@@ -260,6 +251,71 @@ bool DevCom2::devRead(QProgressBar *bar)
     fillTabColumn();
     polishWhenShown();
     return err;
+}
+
+bool DevCom2::readDescription(BoardIo *io, QSet<CfgPar *> *described, bool *err)
+{
+    DataStream ds;
+    ds.named = described;
+    unsigned char block[BoardIo::maxDynBlock];
+    for (unsigned int start : groupStart) {
+        ds.loadBegin();
+        ds.streamFlags |= DataStream::dsSerialize;
+        unsigned int req = start;
+        for (int blocks = 0;; ++blocks) {
+            if (blocks == maxBlocksPerGroup)
+                return false;
+            unsigned char count = 0;
+            unsigned char flags = 0;
+            unsigned char limit = 0;
+            if (!io->readDynCfg(block, req, &count, &flags, &limit))
+                return false;
+            req = 0;
+            if (flags & blockError)
+                *err = true;
+            ds.loadFrom(block, qMin(int(count), int(sizeof block)), limit);
+            if (ds.error())
+                return false;
+            QCoreApplication::processEvents();
+            if (flags & lastBlock)
+                break;
+        }
+    }
+    return true;
+}
+
+void DevCom2::dropUndescribed(const QSet<CfgPar *> &described)
+{
+    // An area left open by an earlier read is closed, so one click opens a tab again,
+    // and an area about to go is no longer in the view.
+    if (activeButton)
+        activeButton->setChecked(false);
+    activeButton = nullptr;
+
+    for (int group = 1; group < 4; ++group) {
+        CfgParHost &list = CfgPar::host[group];
+        for (CfgPar *par = list.firstPar; par;) {
+            CfgPar *next = par->next;
+            if (!described.contains(par)) {
+                list.removePar(par);
+                retired.addPar(par);
+                if (Par *editor = editors.take(par))
+                    discard(editor);
+            }
+            par = next;
+        }
+    }
+    for (auto it = tabs.begin(); it != tabs.end();) {
+        DevTab *tab = it.value();
+        if (!tab->content->findChildren<Par *>().isEmpty()) {
+            ++it;
+            continue;
+        }
+        discard(tab->button);
+        discard(tab->content);
+        tab->deleteLater();
+        it = tabs.erase(it);
+    }
 }
 
 Par *DevCom2::createEditor(CfgPar *par)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "boardio.h"
 #include "devicecfg.h"
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 class CfgPar;
 class DevTab;
@@ -62,6 +64,12 @@ public slots:
 private:
     // The editor of a parameter's type, null for a type without one.
     Par *createEditor(CfgPar *par);
+    // Reads the three groups of the board's description; false when the read broke off.
+    // err: a block carried the error flag.
+    bool readDescription(BoardIo *io, QSet<CfgPar *> *described, bool *err);
+    // Unlists the parameters that the last read did not describe, with their editors
+    // and the areas left empty.
+    void dropUndescribed(const QSet<CfgPar *> &described);
     // Puts every tab button into the column in area-key order, the stretch last.
     void fillTabColumn();
     static bool hsetFile(const QFile &file);

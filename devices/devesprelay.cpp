@@ -108,6 +108,18 @@ void DevEspRelay::relayTest(quint16)
 {
 }
 
+bool DevEspRelay::hasConfiguration()
+{
+    return false;
+}
+
+// A refused frame or a bridge that closed the connection ends the upload.
+void DevEspRelay::uploadFailed()
+{
+    mw->progrssBar()->hide();
+    QMessageBox::critical(container, tr("Firmware"), tr("Load failed"));
+}
+
 void DevEspRelay::firmwareUpdate()
 {
     const QString path = QFileDialog::getOpenFileName(container, tr("Select firmware"),
@@ -132,8 +144,10 @@ void DevEspRelay::firmwareUpdate()
     for (int i = 0; i < 4; ++i)
         header[i] = char(quint32(size) >> (8 * i));
     header += image.right(headerTail);
-    if (!mw->io->frmData(0, header))
+    if (!mw->io->frmData(0, header)) {
+        uploadFailed();
         return;
+    }
 
     QProgressBar *bar = mw->progrssBar();
     bar->setRange(0, size);
@@ -144,8 +158,11 @@ void DevEspRelay::firmwareUpdate()
     while (rest > 0) {
         const int n = qMin(rest, DevIo::maxFirmwareFrame);
         // The parameter counts the bytes still to come, this frame included.
-        if (!mw->io->frmData(static_cast<unsigned short>(rest & 0xFFFF), image.mid(offset, n)))
+        const auto param = static_cast<unsigned short>(rest & 0xFFFF);
+        if (!mw->io->frmData(param, image.mid(offset, n))) {
+            uploadFailed();
             return;
+        }
         rest -= n;
         offset += n;
         bar->setValue(offset);

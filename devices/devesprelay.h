@@ -30,6 +30,7 @@ public:
     void memoryChange(int id, int size) override;
     void clearNvm() override;
     void relayTest(quint16 mask) override;
+    bool hasConfiguration() override;
 
     static constexpr quint16 deviceClass = 0xE000;
     // The first frame carries the file's size and its last bytes, up to this many.
@@ -39,4 +40,7 @@ public:
 
 public slots:
     void firmwareUpdate();
+
+private:
+    void uploadFailed();
 };

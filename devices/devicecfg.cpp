@@ -57,6 +57,16 @@ void DeviceCfg::setFlags(unsigned int)
 {
 }
 
+quint32 DeviceCfg::layoutKey()
+{
+    return 0;
+}
+
+bool DeviceCfg::hasConfiguration()
+{
+    return true;
+}
+
 bool DeviceCfg::isVerCompatible(quint16 a, quint16 b, quint16 c)
 {
 #ifndef VQ_USB_EDITION

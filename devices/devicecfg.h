@@ -47,6 +47,12 @@ public:
     virtual void relayTest(quint16 mask) = 0;
     virtual unsigned int getFlags();
     virtual void setFlags(unsigned int flags);
+    // What of the triple the interface follows: boards of equal keys share one
+    // interface, a board of another key needs it built anew. 0 for a model whose
+    // interface does not follow the triple.
+    virtual quint32 layoutKey();
+    // False for a model without a configuration to save or to store on the board.
+    virtual bool hasConfiguration();
 
     static bool isVerCompatible(quint16 a, quint16 b, quint16 c);
 

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 int Par::disableUpdates = 0;
+unsigned int Par::reports = 0;
 
 Par::Par(QWidget *parent)
     : QWidget(parent)
@@ -18,8 +19,10 @@ Par::Par(QWidget *parent)
 
 void Par::memoryChange(int id, int size)
 {
-    if (disableUpdates == 0 && DeviceCfg::current)
+    if (disableUpdates == 0 && DeviceCfg::current) {
+        ++reports;
         DeviceCfg::current->memoryChange(id, size);
+    }
 }
 
 bool Par::titleHidden(const QWidget *container)

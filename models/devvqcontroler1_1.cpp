@@ -45,6 +45,11 @@ bool DevVqControler1_1::isCompatible(quint16 a, quint16 b, quint16 c)
     return a >= 0x0101 && a <= 0x0103 && b == ver[1] && c >= 0x0200 && c <= 0x0202;
 }
 
+quint32 DevVqControler1_1::layoutKey()
+{
+    return (startCredit() ? 1u : 0u) | (signedTimeouts() ? 2u : 0u);
+}
+
 QString DevVqControler1_1::name()
 {
     return tr("vqControler");
@@ -81,10 +86,9 @@ void DevVqControler1_1::coinValidator(QWidget *section)
 
 void DevVqControler1_1::buttonsAndRelays(QWidget *section)
 {
-    // Signed timeouts came with version 1.03.
-    const bool signedTimeouts = ver[0] >= 0x103;
+    const bool isSigned = signedTimeouts();
     auto timeout = [&](QWidget *box, int offset) {
-        if (signedTimeouts) {
+        if (isSigned) {
             columnOf(box)->addWidget(new ParSlider2s(
                 box, reinterpret_cast<short *>(cfgImage + offset), cfgImage, -1800, 1800, 0, 0));
         } else {
@@ -132,8 +136,7 @@ void DevVqControler1_1::coinsView(QWidget *section)
     slider(section, 274, 10, 60000, 5000);
     mask(section, 8176, {0x01, 0x02, 0x04}, 0x00FF,
          {tr("Show Credit"), tr("Show Time"), tr("Remember the credit at power failure")});
-    // The start credit came with version 1.02.
-    if (ver[0] >= 0x102) {
+    if (startCredit()) {
         slider(section, 8030, 0, 10000, 0);
         slider(section, 8032, 10, 3600, 300);
         colours(section, 8034, 8036, qRgb(255, 0, 0), qRgb(255, 255, 255));

@@ -16,6 +16,7 @@ public:
     QString name() override;
     QString label(unsigned int id) override;
     QString help(unsigned int id) override;
+    quint32 layoutKey() override;
 
 protected:
     void buildSections() override;
@@ -26,6 +27,9 @@ private:
     void view(QWidget *section, int bgr, unsigned int col0, const QString &firstLine);
     void coinsView(QWidget *section);
     void activeView(QWidget *section);
+    // The start credit came with version 1.02, signed timeouts with 1.03.
+    bool startCredit() const { return ver[0] >= 0x102; }
+    bool signedTimeouts() const { return ver[0] >= 0x103; }
 
     QList<unsigned short> coinLines;
 };

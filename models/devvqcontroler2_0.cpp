@@ -37,6 +37,19 @@ const DevVqFixed::Layout familyLayout{
 
 constexpr int nvmCoinTime = 232;
 
+// What a board's triple selects, bit by bit of the layout key.
+enum Equipment : quint32 {
+    Equipped = 0x001,
+    SixteenRelays = 0x002,
+    SixteenExtraRelays = 0x004,
+    ExtraColumns = 0x008,
+    Inverter1 = 0x010,
+    Inverter2 = 0x020,
+    SixCoinLines = 0x040,
+    SevenFiscalChannels = 0x080,
+    Popups = 0x100,
+};
+
 const DevVqFixed::Records folded[] = {
     {6540, 6543, 1}, {6544, 6547, 1},
     // The per-program arrays; an inverter array holds both inverters of a program.
@@ -70,23 +83,49 @@ QString DevVqControler2_0::name()
     return tr("vqControler ccTalk");
 }
 
-void DevVqControler2_0::buildLists()
+quint32 DevVqControler2_0::layoutKey()
 {
     const quint16 version = ver[0];
     const quint16 options = ver[2];
+    quint32 key = 0;
     // Boards with bit 0x40 in the version word say in the option bits what they carry.
-    const bool equipped = version & 0x40;
+    if (version & 0x40) {
+        key |= Equipped;
+        if (options & 0x3000)
+            key |= SixteenRelays;
+        if ((options & 0x3000) == 0x3000)
+            key |= SixteenExtraRelays;
+        if (options & 0x2000)
+            key |= ExtraColumns;
+        if (options & 0x8000)
+            key |= Inverter1;
+        if (options & 0x4000)
+            key |= Inverter2;
+    }
+    if (options > 0x201)
+        key |= SixCoinLines;
+    if (options >= 0x202)
+        key |= SevenFiscalChannels;
+    // The popup messages came with version 2.01.
+    if (version >= 0x201)
+        key |= Popups;
+    return key;
+}
+
+void DevVqControler2_0::buildLists()
+{
+    const quint32 key = layoutKey();
 
     usualBitLists();
 
-    if (options > 0x201) {
+    if (key & SixCoinLines) {
         coinLines = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10};
         coinLineNames.clear();
     } else {
         coinLines = {0x40, 0x02, 0x20, 0x10};
         coinLineNames = QStringList{"1", "4", "5", "6"};
     }
-    if (options >= 0x202) {
+    if (key & SevenFiscalChannels) {
         fiscalChannels = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10, 0x80};
         fiscalNames = QStringList{"1", "2", "3", "4", "5", "6", "R"};
     } else {
@@ -96,17 +135,17 @@ void DevVqControler2_0::buildLists()
 
     extraRelays.clear();
     extraRelayNames.clear();
-    if (equipped) {
-        relays = bitRun((options & 0x3000) ? 16 : 8);
-        extraRelays = bitRun((options & 0x3000) == 0x3000 ? 16 : 8);
+    if (key & Equipped) {
+        relays = bitRun((key & SixteenRelays) ? 16 : 8);
+        extraRelays = bitRun((key & SixteenExtraRelays) ? 16 : 8);
         for (int n = 0; n < extraRelays.size(); ++n)
             extraRelayNames << QString::number(n + 17);
     } else {
         relays = bitRun(6);
     }
-    extraColumns = equipped && (options & 0x2000);
-    inverter1 = equipped && (options & 0x8000);
-    inverter2 = equipped && (options & 0x4000);
+    extraColumns = (key & ExtraColumns) != 0;
+    inverter1 = (key & Inverter1) != 0;
+    inverter2 = (key & Inverter2) != 0;
 }
 
 void DevVqControler2_0::buildSections()
@@ -327,8 +366,7 @@ void DevVqControler2_0::coinsView(QWidget *section)
     slider(section, 6782, 0, 10000, 0);
     slider(section, 6780, 10, 3600, 300);
     colours(section, 6778, 6776, qRgb(255, 0, 0), qRgb(255, 255, 255));
-    // The popup messages came with version 2.01.
-    if (ver[0] >= 0x201)
+    if (layoutKey() & Popups)
         slider(section, 6772, 1, 600, 5);
 }
 

@@ -20,6 +20,7 @@ public:
     QString name() override;
     QString label(unsigned int id) override;
     QString help(unsigned int id) override;
+    quint32 layoutKey() override;
 
 protected:
     void buildSections() override;

@@ -63,6 +63,12 @@ QString DevVqControler3_0::name()
     return tr("vqControler Totalizer");
 }
 
+// The costs and the credit flags make every version word a layout of its own.
+quint32 DevVqControler3_0::layoutKey()
+{
+    return ver[0];
+}
+
 void DevVqControler3_0::buildSections()
 {
     usualBitLists();

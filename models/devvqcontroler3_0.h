@@ -16,6 +16,7 @@ public:
     QString name() override;
     QString label(unsigned int id) override;
     QString help(unsigned int id) override;
+    quint32 layoutKey() override;
 
     // The host part of the default server URL, unless the settings name another one.
     static const char remoteServerKey[];

@@ -32,6 +32,13 @@ constexpr int idleTimeouts = 366;
 constexpr int idleBackgrounds = 374;
 constexpr int idleLines = 398;
 
+// What a board's version word selects, bit by bit of the layout key.
+enum Features : quint32 {
+    TokenMode = 0x1,
+    Floats = 0x2,
+    ChangeRequired = 0x4,
+};
+
 const DevVqFixed::Records folded[] = {
     {4, 35, 1},    {40, 71, 1},   {104, 231, 8},  {238, 365, 8},    {366, 373, 1},
     {374, 397, 6}, {398, 909, 8}, {8090, 8105, 1}, {8106, 8121, 1},
@@ -63,20 +70,32 @@ void DevVqExchange1_0::slider8(QWidget *parent, int offset, int min, int max, in
                                                quint8(min), quint8(max), quint8(def), 0));
 }
 
+quint32 DevVqExchange1_0::layoutKey()
+{
+    const int v = ver[0];
+    const int family = v & 0x0F00;
+    quint32 key = 0;
+    if ((family == 0x0100 && v >= 0x0102) || family == 0x0300
+        || (family == 0x0200 && v >= 0x0201))
+        key |= TokenMode;
+    if (family == 0x0300)
+        key |= Floats;
+    // The first boards cannot pay without change coins.
+    if (v == 0x0100)
+        key |= ChangeRequired;
+    return key;
+}
+
 void DevVqExchange1_0::buildSections()
 {
     channels = bitRun(16);
     twoButtons = bitRun(2, 8);
 
-    // Read once: the sections stay as built when another board comes later.
-    const int v = ver[0];
-    const int family = v & 0x0F00;
-    const bool tokenMode = (family == 0x0100 && v >= 0x0102) || family == 0x0300
-                           || (family == 0x0200 && v >= 0x0201);
-    const bool floats = family == 0x0300;
+    const quint32 key = layoutKey();
     coinValidator(newSection(tr("Coin validator")));
-    banknoteValidator(newSection(tr("Banknote validator")), tokenMode, floats);
-    hoppers(newSection(tr("Hoppers")));
+    banknoteValidator(newSection(tr("Banknote validator")), (key & TokenMode) != 0,
+                      (key & Floats) != 0);
+    hoppers(newSection(tr("Hoppers")), (key & ChangeRequired) != 0);
     fiscalSignals(newSection(tr("Fiscal signals")));
     buttons(newSection(tr("Buttons")));
     startupView(newSection(tr("Statup view")));
@@ -130,11 +149,10 @@ void DevVqExchange1_0::banknoteValidator(QWidget *section, bool tokenMode, bool 
         slider(section, 8122, 500, 50000, 5000);
 }
 
-void DevVqExchange1_0::hoppers(QWidget *section)
+void DevVqExchange1_0::hoppers(QWidget *section, bool changeRequired)
 {
     slider(section, 72, 1, 10000, 100);
-    // The first boards cannot pay without change coins.
-    slider(section, 74, ver[0] == 0x0100 ? 1 : 0, 10000, 100);
+    slider(section, 74, changeRequired ? 1 : 0, 10000, 100);
     slider(section, 76, 0, 1000, 40);
     slider(section, 78, 0, 1000, 40);
     slider(section, 8088, 0, 100, 50);

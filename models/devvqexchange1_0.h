@@ -17,6 +17,7 @@ public:
     QString name() override;
     QString label(unsigned int id) override;
     QString help(unsigned int id) override;
+    quint32 layoutKey() override;
 
 protected:
     void buildSections() override;
@@ -24,7 +25,7 @@ protected:
 private:
     void coinValidator(QWidget *section);
     void banknoteValidator(QWidget *section, bool tokenMode, bool floats);
-    void hoppers(QWidget *section);
+    void hoppers(QWidget *section, bool changeRequired);
     void fiscalSignals(QWidget *section);
     void buttons(QWidget *section);
     void startupView(QWidget *section);

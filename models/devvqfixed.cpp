@@ -249,6 +249,9 @@ void DevVqFixed::saveHelp()
 
 void DevVqFixed::createInterface(QWidget *parent)
 {
+    // An interface built again for another board version packs only its own texts; the
+    // editors of the earlier one are on their way out.
+    TextSlot::texts.clear();
     if (layout.poolReversed)
         TextSlot::initRev(cfgImage + layout.poolStart, layout.poolCapacity);
     else

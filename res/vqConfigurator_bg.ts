@@ -2080,6 +2080,20 @@
             <source>A device is already connected.</source>
             <translation>Вече е свързано устройство.</translation>
         </message>
+        <message>
+            <source>Read device</source>
+            <translation>Прочети устройството</translation>
+        </message>
+        <message>
+            <source>Read configuration</source>
+            <translation>Прочитане на настройка</translation>
+        </message>
+        <message>
+            <source>The configuration shown was changed since it was chosen, loaded or saved. Reading the connected device replaces it.
+Read the device now?</source>
+            <translation>Показаната настройка е променена, откакто е избрана, заредена или записана. Прочитането на свързаното устройство ще я замени.
+Да се прочете ли устройството сега?</translation>
+        </message>
     </context>
     <context>
         <name>ParBackground</name>

@@ -109,6 +109,8 @@ void DataStream::loadFrom(unsigned char *in, int len, int limit)
         CfgParHost &list = CfgPar::host[CfgPar::group(uid)];
         CfgPar *par = (streamFlags & dsSerialize) ? list.createItem(uid) : list.findItem(uid);
         if (par) {
+            if (named)
+                named->insert(par);
             const bool skipIt = (streamFlags & dsHset) && (uid & CfgPar::hsetBit);
             if (streamFlags & dsSerialize) {
                 if (skipIt)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 class CfgPar;
 
 // Moves parameters between the group lists and the caller's byte chunks as records:
@@ -61,6 +63,8 @@ public:
     int buffFill;
     int buffSize;
     unsigned int streamFlags;
+    // When set, loading adds every listed parameter that a record named, applied or not.
+    QSet<CfgPar *> *named = nullptr;
 
 private:
     bool take(unsigned char *dst, int n);

@@ -138,6 +138,7 @@ void TextSlot::setText(QLineEdit *edit)
 
     if (Par::disableUpdates != 0 || !mw || !DeviceCfg::current)
         return;
+    ++Par::reports;
     mw->writeFlashText(capacity - left);
     for (int offset : changed) {
         if (BoardIo *io = mw->boardIo())

@@ -31,8 +31,8 @@ private slots:
     void loginShowsTheVersionWithoutReadingTheBoard();
     void firmwareIsSentInFramesThenTheBoardIsReset_data();
     void firmwareIsSentInFramesThenTheBoardIsReset();
-    void refusedFramesEndTheUploadSilently_data();
-    void refusedFramesEndTheUploadSilently();
+    void refusedFramesEndTheUploadWithItsFailureBox_data();
+    void refusedFramesEndTheUploadWithItsFailureBox();
     void unusableFilesAreReported_data();
     void unusableFilesAreReported();
     void cancelledChoiceChangesNothing();
@@ -216,18 +216,16 @@ void TestBridgeBoard::firmwareIsSentInFramesThenTheBoardIsReset()
     QVERIFY(window->ui->progressBar->isHidden());
 }
 
-void TestBridgeBoard::refusedFramesEndTheUploadSilently_data()
+void TestBridgeBoard::refusedFramesEndTheUploadWithItsFailureBox_data()
 {
     QTest::addColumn<int>("refused");
-    QTest::addColumn<bool>("barShown");
-    QTest::newRow("first frame") << 0 << false;
-    QTest::newRow("second data frame") << 2 << true;
+    QTest::newRow("first frame") << 0;
+    QTest::newRow("second data frame") << 2;
 }
 
-void TestBridgeBoard::refusedFramesEndTheUploadSilently()
+void TestBridgeBoard::refusedFramesEndTheUploadWithItsFailureBox()
 {
     QFETCH(int, refused);
-    QFETCH(bool, barShown);
     connectBridgeBoard();
     SimBoard::Fault fault;
     fault.kind = SimBoard::Fault::StatusByte;   // the reply's length byte
@@ -241,10 +239,10 @@ void TestBridgeBoard::refusedFramesEndTheUploadSilently()
     answerFileDialog(path);
     updateButton()->click();
     QCOMPARE(frames(0xEF).size(), refused + 1);
-    QCOMPARE(!window->ui->progressBar->isHidden(), barShown);
+    QVERIFY(window->ui->progressBar->isHidden());
     QVERIFY(frames(0xEE).isEmpty());
     QCOMPARE(board->resets, 0);
-    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(boxes.boxes, QStringList{"Firmware|Load failed"});
 }
 
 void TestBridgeBoard::unusableFilesAreReported_data()

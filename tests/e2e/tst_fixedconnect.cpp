@@ -194,7 +194,12 @@ void TestFixedConnect::boardThatAnswersGarbage()
     answerMessageBox(QMessageBox::Ok, nullptr, &text);
     window = std::make_unique<MainDialog>();
     QTRY_VERIFY_WITH_TIMEOUT(text.startsWith("Device error!"), 10000);
-    // The program keeps working: the store command still reaches the board.
+    // The program keeps working: the board that was not read takes no store command,
+    // and once read again it does.
+    window->saveOnDevice();
+    QVERIFY(frames(0x05).isEmpty());
+    board->clearFaults();
+    window->ui->butDevRead->click();
     answerMessageBox(QMessageBox::Yes);
     window->saveOnDevice();
     QCOMPARE(frames(0x05).size(), 1);

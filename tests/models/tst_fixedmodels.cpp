@@ -5,11 +5,17 @@
 #include "devvqexchange1_0.h"
 #include "maindialog.h"
 #include "netguard.h"
+#include "parbitmaskbutton.h"
 #include "recordinglink.h"
 #include "ui_maindialog.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QGroupBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +91,8 @@ private slots:
 
     void offlineChoiceBuildsTheFrame_data();
     void offlineChoiceBuildsTheFrame();
+    void layoutKeyTellsInterfacesApart_data();
+    void layoutKeyTellsInterfacesApart();
 
 private:
     QString dumpPath(const QString &name) const { return dir.filePath(name); }
@@ -653,6 +661,82 @@ void TestFixedModels::offlineChoiceBuildsTheFrame()
             690,  696,  698,  700,  702,  704,  706,  708,  710,  712,  8030, 8032, 8034, 8036,
             8038, 8040, 8042, 8044, 8046, 8048, 8050, 8052, 8054, 8176, 8178, 33000};
         QCOMPARE(DeviceCfg::helpText.keys(), firstRecordFields);
+    }
+}
+
+void TestFixedModels::layoutKeyTellsInterfacesApart_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QList<QList<int>>>("triples");
+    QTest::newRow("1_1") << "1_1"
+                         << QList<QList<int>>{{0xFFFF, 0x0100, 0xFFFF}, {0x0101, 0x0100, 0x0201},
+                                              {0x0102, 0x0100, 0x0201}, {0x0103, 0x0100, 0x0202}};
+    QList<QList<int>> ccTalk;
+    for (int version : {0x0200, 0x0201, 0x0242, 0xFFFF}) {
+        for (int options : {0x0201, 0x0202, 0x1201, 0x1202, 0x2202, 0x3202, 0x4202, 0x8202,
+                            0x9F0F, 0xF201})
+            ccTalk << QList<int>{version, 0x0100, options};
+    }
+    QTest::newRow("2_0") << "2_0" << ccTalk;
+    QList<QList<int>> totalizer;
+    for (int version = 0x0300; version <= 0x0304; ++version)
+        totalizer << QList<int>{version, 0x0100, 0x0201};
+    QTest::newRow("3_0") << "3_0" << totalizer;
+    QList<QList<int>> exchange;
+    for (int version : {0x0100, 0x0101, 0x0102, 0x0200, 0x0201, 0x0300})
+        exchange << QList<int>{version, 0x0100, 0x0300};
+    QTest::newRow("Exchange") << "Exchange" << exchange;
+}
+
+// Boards whose layout keys are equal get the same interface, those with different keys
+// different ones: the window rebuilds exactly when a board needs another layout.
+void TestFixedModels::layoutKeyTellsInterfacesApart()
+{
+    QFETCH(QString, family);
+    QFETCH(QList<QList<int>>, triples);
+    // Every widget of an interface with what it offers: texts, titles and ranges.
+    auto shape = [](QWidget *contents) {
+        QStringList parts;
+        for (QWidget *w : contents->findChildren<QWidget *>()) {
+            QString part = QString(w->metaObject()->className()) + ' ' + w->objectName();
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                part += ' ' + b->text();
+            if (auto *l = qobject_cast<QLabel *>(w))
+                part += ' ' + l->text();
+            if (auto *g = qobject_cast<QGroupBox *>(w))
+                part += ' ' + g->title();
+            if (auto *s = qobject_cast<QAbstractSlider *>(w))
+                part += QString(" %1..%2").arg(s->minimum()).arg(s->maximum());
+            if (auto *s = qobject_cast<QSpinBox *>(w))
+                part += QString(" %1..%2").arg(s->minimum()).arg(s->maximum());
+            // A painted strip shows its bits only once its dialog opens.
+            if (auto *m = qobject_cast<ParBitmaskButton *>(w))
+                part += QString(" %1 bits").arg(m->bits.size());
+            parts << part;
+        }
+        return parts;
+    };
+    QList<quint32> keys;
+    QList<QStringList> shapes;
+    for (const QList<int> &triple : triples) {
+        std::unique_ptr<DevVqFixed> model = makeModel(family);
+        for (int i = 0; i < 3; ++i)
+            model->ver[i] = quint16(triple[i]);
+        DeviceCfg::current = model.get();
+        QWidget contents;
+        model->createInterface(&contents);
+        keys << model->layoutKey();
+        shapes << shape(&contents);
+        DeviceCfg::current = nullptr;
+    }
+    for (int a = 0; a < triples.size(); ++a) {
+        for (int b = a + 1; b < triples.size(); ++b) {
+            const QByteArray pair = QString("%1 %2 and %3 %4")
+                                        .arg(triples[a][0], 0, 16).arg(triples[a][2], 0, 16)
+                                        .arg(triples[b][0], 0, 16).arg(triples[b][2], 0, 16)
+                                        .toLatin1();
+            QVERIFY2((keys[a] == keys[b]) == (shapes[a] == shapes[b]), pair.constData());
+        }
     }
 }
 

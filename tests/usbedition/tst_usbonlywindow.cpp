@@ -419,8 +419,9 @@ void TestUsbOnlyWindow::offlineInterfaceIsReadIntoOnConnection()
     DeviceCfg *chosen = DeviceCfg::current;
     QLayout *interface = window->ui->scrollAreaWidgetContents->layout();
 
-    // The chosen model stays and judges the board alone.
-    QVERIFY(plugUsbBoard({0x0201, 0x0100, 0x3201}));
+    // The chosen model stays and judges the board alone; this board's equipment is that
+    // of the offline triple, so it shares its interface.
+    QVERIFY(plugUsbBoard({0x0242, 0x0100, 0x9202}));
     QVERIFY(waitFor(okEn));
     QCOMPARE(DeviceCfg::current, chosen);
     QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
