@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int nvmCoinTime = 232;
+
 const DevVqFixed::Layout familyLayout{
     {0xFFFF, 0x0100, 0x9F0F}, // triple
     DevVqFixed::Layout::Marker::FlagWord, // marker
@@ -27,14 +29,13 @@ const DevVqFixed::Layout familyLayout{
     true, // checksumInFile
     false, // systemFlag
     7166, // relayWord
+    nvmCoinTime, // nvmWord
     0, // poolStart
     6540, // poolCapacity
     true, // poolReversed
     "help_bg", // helpFile
     "help_cnt20_bg" // helpSaveFile
 };
-
-constexpr int nvmCoinTime = 232;
 
 const DevVqFixed::Records folded[] = {
     {6540, 6543, 1}, {6544, 6547, 1},

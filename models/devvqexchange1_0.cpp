@@ -17,6 +17,7 @@ const DevVqFixed::Layout familyLayout{
     true, // checksumInFile
     false, // systemFlag
     -1, // relayWord
+    -1, // nvmWord
     922, // poolStart
     7166, // poolCapacity
     false, // poolReversed

@@ -169,6 +169,15 @@ bool DevVqFixed::devRead(QProgressBar *bar)
         failed |= !(io && io->readNvMem(nvmImage + off, off, std::min(frame, nvmReadSize - off)));
         QCoreApplication::processEvents();
     }
+    // Older boards may not answer for this value: it then keeps what it held, and the
+    // read has not failed.
+    if (layout.nvmWord >= 0) {
+        unsigned char value[2];
+        BoardIo *io = link();
+        if (io && io->readNvMem(value, layout.nvmWord, 2))
+            std::memcpy(nvmImage + layout.nvmWord, value, sizeof value);
+        QCoreApplication::processEvents();
+    }
     return failed;
 }
 

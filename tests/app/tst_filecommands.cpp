@@ -3,6 +3,7 @@
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
+#include "parslider2.h"
 #include "recordinglink.h"
 #include "ui_maindialog.h"
 
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -232,7 +235,7 @@ void TestFileCommands::connectionBuildsOnceAndReadsEachTime()
     QVERIFY(window->ui->butLoad->isEnabled());
     QLayout *interface = window->ui->scrollAreaWidgetContents->layout();
     QVERIFY(interface);
-    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(link->calls.size(), 141);
     QVERIFY(link->callsOf("writeCfg").isEmpty());
     // Bytes of the text pool, which no editor stores into on resynchronisation.
     QCOMPARE(model()->cfgImage[3000], uchar(3000 & 0xFF));
@@ -249,12 +252,15 @@ void TestFileCommands::connectionBuildsOnceAndReadsEachTime()
     link->calls.clear();
     QMetaObject::invokeMethod(window.get(), "devConnect");
     QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
-    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(link->calls.size(), 141);
 }
 
 void TestFileCommands::failedReadIsReportedAndNotSynchronised()
 {
     QVERIFY(DeviceCfg::isVerCompatible(0x0102, 0x0100, 0x0201));
+    // "Coin pulse jitter [ms]" at 0 is read, a later block is not.
+    link->cfg[0] = 42;
+    link->cfg[1] = 0;
     link->failingCalls = {5};
     QString title, text;
     answerMessageBox(QMessageBox::Ok, &title, &text);
@@ -262,8 +268,20 @@ void TestFileCommands::failedReadIsReportedAndNotSynchronised()
     QCOMPARE(text, QString("Device error! Load is incomplete and current configuration "
                            "corrupted."));
     QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));
-    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(link->calls.size(), 141);
     QCOMPARE(window->ui->conStatus->text(), QString("Connected"));
+
+    // The editor still shows the default it was built with, not what was read.
+    QCOMPARE(model()->cfgImage[0], uchar(42));
+    ParSlider2 *jitter = nullptr;
+    for (ParSlider2 *e : window->ui->scrollAreaWidgetContents->findChildren<ParSlider2 *>()) {
+        if (e->id == 0)
+            jitter = e;
+    }
+    QVERIFY(jitter);
+    QCOMPARE(jitter->findChild<QSpinBox *>("spin")->value(), 10);
+    QCOMPARE(jitter->findChild<QSlider *>("slider")->value(), 10);
+    QVERIFY(link->callsOf("writeCfg").isEmpty());
 }
 
 QTEST_MAIN(TestFileCommands)

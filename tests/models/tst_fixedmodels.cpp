@@ -73,6 +73,8 @@ private slots:
 
     void readMakesEveryTransfer();
     void failedReadStillMakesEveryTransfer();
+    void nonVolatileValueReadOnItsOwn_data();
+    void nonVolatileValueReadOnItsOwn();
     void writeSendsTheImageButTheChecksum();
     void textPoolWrites_data();
     void textPoolWrites();
@@ -448,12 +450,16 @@ void TestFixedModels::readMakesEveryTransfer()
     QCOMPARE(link->callsOf("readNvMem"),
              (Calls{{"readNvMem", 0, 60, link->nvm.mid(0, 60)},
                     {"readNvMem", 60, 60, link->nvm.mid(60, 60)},
-                    {"readNvMem", 120, 8, link->nvm.mid(120, 8)}}));
-    QCOMPARE(link->calls.size(), 140);
+                    {"readNvMem", 120, 8, link->nvm.mid(120, 8)},
+                    {"readNvMem", 232, 2, link->nvm.mid(232, 2)}}));
+    QCOMPARE(link->calls.size(), 141);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model.cfgImage), 8192), link->cfg);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage), 128), link->nvm.left(128));
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage) + 128, 128),
-             QByteArray(128, '\xff'));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage) + 128, 104),
+             QByteArray(104, '\xff'));
+    QCOMPARE(word(model.nvmImage + 232), quint16(0xE9E8));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage) + 234, 22),
+             QByteArray(22, '\xff'));
     QCOMPARE(bar.maximum(), 8192);
     QCOMPARE(bar.value(), 8160);
 }
@@ -463,10 +469,46 @@ void TestFixedModels::failedReadStillMakesEveryTransfer()
     DevVqControler2_0 model(nullptr);
     link->failingCalls = {0, 70};
     QVERIFY(model.devRead(&bar));
-    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(link->calls.size(), 141);
     // A value not read keeps what it held.
     QCOMPARE(model.cfgImage[0], uchar(0xFF));
     QCOMPARE(model.cfgImage[60], uchar(0));
+}
+
+void TestFixedModels::nonVolatileValueReadOnItsOwn_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<bool>("answered");
+    for (const QString &family : families) {
+        const bool reads = family != "Robo" && family != "Exchange";
+        const QByteArray f = family.toLatin1();
+        QTest::newRow(f + " answered") << family << reads << true;
+        if (reads)
+            QTest::newRow(f + " not answered") << family << reads << false;
+    }
+}
+
+void TestFixedModels::nonVolatileValueReadOnItsOwn()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, reads);
+    QFETCH(bool, answered);
+    auto model = makeModel(family);
+    model->nvmImage[232] = 150;
+    model->nvmImage[233] = 0;
+    link->nvm[232] = char(0x34);
+    link->nvm[233] = char(0x12);
+    if (!answered)
+        link->failingCalls = {140};
+
+    // Only the 140 transfers of the image and the first 128 bytes count as the read.
+    QVERIFY(!model->devRead(&bar));
+    QCOMPARE(link->calls.size(), reads ? 141 : 140);
+    if (reads)
+        QCOMPARE((QList<int>{link->calls.last().addr, link->calls.last().count}),
+                 (QList<int>{232, 2}));
+    QCOMPARE(word(model->nvmImage + 232), quint16(reads && answered ? 0x1234 : 150));
 }
 
 void TestFixedModels::writeSendsTheImageButTheChecksum()
