@@ -138,7 +138,8 @@ bool DevVqFixed::readFile(QFile &file)
         total += n;
     }
     const bool ok = total == imageSize && checkChecksum();
-    if (ok && layout.systemFlag)
+    // The flag is the board's, taken from no file, also from none that is refused.
+    if (layout.systemFlag)
         setWord(layout.markerOffset, (word(layout.markerOffset) & markerBits) | flagBefore);
     return ok;
 }

@@ -377,26 +377,47 @@ void TestFixedModels::randomBytesAreRefused()
 void TestFixedModels::systemFlagOfALoadedDump_data()
 {
     QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("fileFlag");
+    QTest::addColumn<bool>("memoryFlag");
+    QTest::addColumn<bool>("refused");    // a file of 8192 bytes whose checksum is wrong
     QTest::addColumn<bool>("flagFromFile");
-    QTest::newRow("1_1 keeps its flag") << "1_1" << false;
-    QTest::newRow("3_0 keeps its flag") << "3_0" << false;
-    QTest::newRow("2_0 takes the file's flag") << "2_0" << true;
+    for (const QString &family : {QString("1_1"), QString("3_0")}) {
+        const QByteArray f = family.toLatin1();
+        QTest::newRow(f + " keeps its flag") << family << true << false << false << false;
+        QTest::newRow(f + " keeps its flag, refused file")
+            << family << true << false << true << false;
+        QTest::newRow(f + " keeps a set flag, refused file")
+            << family << false << true << true << false;
+    }
+    QTest::newRow("2_0 takes the file's flag") << "2_0" << true << false << false << true;
+    QTest::newRow("2_0 keeps what it read of a refused file")
+        << "2_0" << true << false << true << true;
 }
 
 void TestFixedModels::systemFlagOfALoadedDump()
 {
     QFETCH(QString, family);
+    QFETCH(bool, fileFlag);
+    QFETCH(bool, memoryFlag);
+    QFETCH(bool, refused);
     QFETCH(bool, flagFromFile);
     auto saved = makeModel(family);
-    saved->cfgImage[0x1FF5] = 0x80;   // flag set in the file
+    saved->cfgImage[0x1FF5] = fileFlag ? 0x80 : 0x00;
     QByteArray dump = saveDump(*saved, dumpPath("flag.bin"));
-    QCOMPARE(word(reinterpret_cast<const uchar *>(dump.constData()) + 0x1FF4), quint16(0x8001));
+    QCOMPARE(word(reinterpret_cast<const uchar *>(dump.constData()) + 0x1FF4),
+             quint16(fileFlag ? 0x8001 : 0x0001));
+    if (refused)
+        dump[100] = char(dump[100] ^ 0x01);
+    QCOMPARE(dump.size(), 8192);
 
     auto fresh = makeModel(family);
     fresh->cfgImage[0x1FF4] = 0x01;
-    fresh->cfgImage[0x1FF5] = 0x00;   // flag clear in memory
-    QVERIFY(loadDump(*fresh, dump));
-    QCOMPARE(word(fresh->cfgImage + 0x1FF4), quint16(flagFromFile ? 0x8001 : 0x0001));
+    fresh->cfgImage[0x1FF5] = memoryFlag ? 0x80 : 0x00;
+    QCOMPARE(loadDump(*fresh, dump), !refused);
+    const bool flag = flagFromFile ? fileFlag : memoryFlag;
+    QCOMPARE(word(fresh->cfgImage + 0x1FF4), quint16(flag ? 0x8001 : 0x0001));
+    // The rest of a refused file stays as read.
+    QCOMPARE(fresh->cfgImage[100], uchar(dump[100]));
 }
 
 void TestFixedModels::hexDumpStampsTheHeader()
