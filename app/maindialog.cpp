@@ -21,6 +21,7 @@
 #include "usbio.h"
 #include "version.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -84,6 +86,8 @@ MainDialog::MainDialog(QWidget *parent)
     QScroller::grabGesture(ui->scrollArea, QScroller::LeftMouseButtonGesture);
     resize(scale(width()), scale(height()));
     ui->scrollArea->installEventFilter(this);
+    // To see every push button of the window polished, also those that the models add.
+    qApp->installEventFilter(this);
 
     connect(ui->butSetup, SIGNAL(clicked(bool)), this, SLOT(setup()));
     connect(ui->butLoad, SIGNAL(clicked(bool)), this, SLOT(load()));
@@ -169,6 +173,7 @@ MainDialog::MainDialog(QWidget *parent)
 
 MainDialog::~MainDialog()
 {
+    qApp->removeEventFilter(this);
     // A link closing its board on the way out must not reach a half-destroyed window.
     if (usb)
         usb->disconnect(this);
@@ -430,6 +435,9 @@ void MainDialog::hexDump()
     auto *window = new QPlainTextEdit;
     window->setPlainText(text);
     window->show();
+    // Open hex dumps would keep the program running once the main window has closed.
+    connect(this, SIGNAL(finished(int)), window, SLOT(close()));
+    connect(this, &QObject::destroyed, window, [window] { delete window; });
 }
 
 QString MainDialog::serviceCode() const
@@ -519,6 +527,14 @@ void MainDialog::openBrowser(QString link)
 
 bool MainDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window is a dialog, whose push buttons would each become its default button
+    // when they take focus, and then be clicked by every Return in an editor.
+    if (event->type() == QEvent::Polish) {
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button && button->window() == this)
+            button->setAutoDefault(false);
+        return false;
+    }
     if (watched == ui->scrollArea && event->type() == QEvent::ScrollPrepare) {
         auto *prepare = static_cast<QScrollPrepareEvent *>(event);
         const QScrollBar *h = ui->scrollArea->horizontalScrollBar();
@@ -530,6 +546,13 @@ bool MainDialog::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void MainDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Not the dialog's keys: Escape does not close the main window, and Return, which an
+    // editor takes as the end of its entry, clicks no button.
+    QWidget::keyPressEvent(event);
 }
 
 void MainDialog::loadStyle()

@@ -42,6 +42,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+public:
+
 #ifdef VQ_USB_EDITION
 public slots:
     void showHelp(QString link);

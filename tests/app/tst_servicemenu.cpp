@@ -83,6 +83,7 @@ private slots:
     void holdingLoadAsksForTheCode();
     void shortPressOfLoadIsAClick();
     void menuTexts();
+    void returnPressesNoButtonOfTheMenu();
     void clearNvmClosesTheMenu();
     void serialNumber_data();
     void serialNumber();
@@ -211,6 +212,24 @@ void TestServiceMenu::menuTexts()
     button(&menu, "closeButton")->click();
     QCOMPARE(menu.result(), int(QDialog::Rejected));
     QVERIFY(model->calls.isEmpty());
+}
+
+void TestServiceMenu::returnPressesNoButtonOfTheMenu()
+{
+    SysDialog menu(window.get());
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const auto buttons = menu.findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 5);
+    for (QPushButton *b : buttons) {
+        QVERIFY2(!b->autoDefault() && !b->isDefault(), qPrintable(b->objectName()));
+    }
+    // A second Return after the access code clears nothing.
+    QTest::keyClick(&menu, Qt::Key_Return);
+    QTest::keyClick(&menu, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(menu.isVisible());
+    QVERIFY(model->calls.isEmpty());
+    QVERIFY(link->calls.isEmpty());
 }
 
 void TestServiceMenu::clearNvmClosesTheMenu()

@@ -159,6 +159,18 @@ void TestDynamicConnect::boardIsDescribedReadAndEdited()
         QCOMPARE(editor->par->val, quint16(10 * (editor->par->uid & 0xFFF)));
     QVERIFY(board->dynWritten.isEmpty());
 
+    // Return in an editor toggles no area: no button of the window is a default one.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    int shown = 0;
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (!b->isVisible())
+            continue;
+        ++shown;
+        QVERIFY2(!b->autoDefault() && !b->isDefault(), qPrintable(b->objectName()));
+    }
+    QVERIFY(shown > records);
+
     // An edit goes back as that parameter's record.
     ParU16 *editor = editors.first();
     const unsigned int uid = editor->par->uid;
