@@ -229,8 +229,16 @@ void DevVqFixed::relayTest(quint16 mask)
 {
     if (layout.relayWord < 0)
         return;
-    setWord(layout.relayWord, mask);
-    memoryChange(layout.relayWord, 2);
+    unsigned char bytes[2] = {static_cast<unsigned char>(mask & 0xFF),
+                              static_cast<unsigned char>(mask >> 8)};
+    if (BoardIo *io = link())
+        io->writeCfg(bytes, layout.relayWord, 2);
+}
+
+void DevVqFixed::relayTestDone()
+{
+    if (layout.relayWord >= 0)
+        memoryChange(layout.relayWord, 2);
 }
 
 unsigned int DevVqFixed::getFlags()

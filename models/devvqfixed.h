@@ -77,7 +77,9 @@ public:
     void saveHelp() override;
     void memoryChange(int id, int size) override;
     void clearNvm() override;
+    // The masks go to the board only: the image keeps the user's setting of the word.
     void relayTest(quint16 mask) override;
+    void relayTestDone() override;
     unsigned int getFlags() override;
     void setFlags(unsigned int flags) override;
 

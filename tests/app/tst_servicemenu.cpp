@@ -317,6 +317,8 @@ void TestServiceMenu::relayTestSteps()
         expected << QString("relayTest %1").arg(masks[i % 12]);
     if (finish)
         expected << "relayTest 0";
+    // However it ends, the model then gives the board its setting back.
+    expected << "relayTestDone";
 
     SysDialog menu(window.get());
     menu.show();

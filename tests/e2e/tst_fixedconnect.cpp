@@ -5,10 +5,12 @@
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
+#include "relaytest.h"
 #include "simboard.h"
 #include "simudp.h"
 #include "simusbbus.h"
 #include "simusbdevice.h"
+#include "sysdialog.h"
 #include "ui_maindialog.h"
 #include "usbio.h"
 
@@ -43,6 +45,8 @@ private slots:
     void offlineInterfaceIsReadIntoOnConnection();
     void loadedDumpIsWrittenToTheBoard();
     void storeOnTheBoard();
+    void relayTestGivesTheSettingBack_data();
+    void relayTestGivesTheSettingBack();
     void usbBoardThatLeavesAndReturns();
 
 private:
@@ -307,6 +311,67 @@ void TestFixedConnect::storeOnTheBoard()
     answerMessageBox(QMessageBox::Yes);
     window->saveOnDevice();
     QCOMPARE(board->saves, 1);
+}
+
+void TestFixedConnect::relayTestGivesTheSettingBack_data()
+{
+    QTest::addColumn<QList<int>>("triple");
+    QTest::addColumn<int>("relayWord");   // "Relay signal invert"
+    QTest::addColumn<bool>("finish");     // else Escape
+    QTest::newRow("first generation, finished") << QList<int>{0x0102, 0x0100, 0x0201} << 170
+                                                << true;
+    QTest::newRow("ccTalk, escaped") << QList<int>{0x0201, 0x0100, 0x3201} << 7166 << false;
+    QTest::newRow("totalizer, finished") << QList<int>{0x0304, 0x0100, 0x0201} << 7172
+                                         << true;
+    QTest::newRow("robo, escaped") << QList<int>{0x0100, 0x0100, 0x0400} << 7042 << false;
+}
+
+void TestFixedConnect::relayTestGivesTheSettingBack()
+{
+    QFETCH(QList<int>, triple);
+    QFETCH(int, relayWord);
+    QFETCH(bool, finish);
+    board->cfg[relayWord] = 0x05;
+    board->cfg[relayWord + 1] = 0x00;
+    startUdpBoard(triple);
+    window = std::make_unique<MainDialog>();
+    window->show();
+    QVERIFY(connectedAndRead(*window));
+    const auto inImage = [&] {
+        return model()->cfgImage[relayWord] | model()->cfgImage[relayWord + 1] << 8;
+    };
+    QCOMPARE(inImage(), 0x0005);
+    board->clearFrames();
+
+    SysDialog menu(window.get());
+    menu.show();
+    answerModal([&](QWidget *modal) {
+        auto *test = qobject_cast<RelayTest *>(modal);
+        QVERIFY2(test, "expected the relay test");
+        test->findChild<QTimer *>()->stop();   // ticked by hand
+        for (int i = 0; i < 5; ++i)
+            test->timeout();
+        if (finish)
+            test->findChild<QPushButton *>("closeButton")->click();
+        else
+            QTest::keyClick(test, Qt::Key_Escape);
+    });
+    menu.findChild<QPushButton *>("relayButton")->click();
+    QVERIFY(menu.isHidden());
+
+    QList<int> sent;
+    for (const QByteArray &frame : frames(0x04)) {
+        QCOMPARE(word(frame, 2), relayWord);
+        sent << word(frame, 4);
+    }
+    QList<int> expected{0x01, 0, 0x02, 0, 0x04};
+    if (finish)
+        expected << 0;
+    expected << 0x0005;
+    QCOMPARE(sent, expected);
+    // The board, the image and so the next Save hold the user's relays again.
+    QCOMPARE(word(board->cfg, relayWord), 0x0005);
+    QCOMPARE(inImage(), 0x0005);
 }
 
 void TestFixedConnect::usbBoardThatLeavesAndReturns()

@@ -619,13 +619,22 @@ void TestFixedModels::relayTest()
     QFETCH(QString, family);
     QFETCH(int, word);
     auto model = makeModel(family);
+    if (word >= 0) {
+        model->cfgImage[word] = 0x21;   // the user's setting
+        model->cfgImage[word + 1] = 0x00;
+    }
     model->relayTest(0x0105);
+    model->relayTest(0);
+    model->relayTestDone();
     if (word < 0) {
         QVERIFY(link->calls.isEmpty());
         return;
     }
-    QCOMPARE(link->calls, (Calls{{"writeCfg", word, 2, QByteArray("\x05\x01")}}));
-    QCOMPARE(::word(model->cfgImage + word), quint16(0x0105));
+    // The masks reach the board; the image keeps the setting, which goes back at the end.
+    QCOMPARE(link->calls, (Calls{{"writeCfg", word, 2, QByteArray("\x05\x01")},
+                                 {"writeCfg", word, 2, QByteArray("\x00\x00", 2)},
+                                 {"writeCfg", word, 2, QByteArray("\x21\x00", 2)}}));
+    QCOMPARE(::word(model->cfgImage + word), quint16(0x0021));
 }
 
 void TestFixedModels::systemFlag_data()
