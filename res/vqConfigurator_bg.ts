@@ -2496,6 +2496,10 @@
             <source>Close</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>15 characters; at most 15 bytes are sent, cut between whole characters (one outside ASCII takes 2 to 4 bytes)</source>
+            <translation>15 знака; изпращат се най-много 15 байта, отрязани между цели знаци (знак извън ASCII заема от 2 до 4 байта)</translation>
+        </message>
     </context>
     <context>
         <name>SystemFlags</name>

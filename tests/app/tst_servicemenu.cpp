@@ -255,9 +255,17 @@ void TestServiceMenu::serialNumber_data()
     QTest::newRow("cancelled") << QString() << false << "len" << QByteArray();
     QTest::newRow("board refuses") << "VQ1234567890123" << true << "fail"
                                    << QByteArray("VQ1234567890123");
-    // Counted in characters; the link gets every UTF-8 byte and keeps what it can send.
+    // Counted in characters; only the whole characters within 15 bytes of UTF-8 are sent.
     QTest::newRow("non-ASCII") << QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ") << false << ""
-                               << QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ").toUtf8();
+                               << QString::fromUtf8("ЖЖЖЖЖЖЖ").toUtf8();
+    QTest::newRow("last letter fits whole") << QString::fromUtf8("VQ12345678901Жx") << false
+                                            << "" << QString::fromUtf8("VQ12345678901Ж").toUtf8();
+    QTest::newRow("last letter would be cut") << QString::fromUtf8("VQ123456789012Ж") << false
+                                              << "" << QByteArray("VQ123456789012");
+    QTest::newRow("an emoji is one character") << QString::fromUtf8("VQ12345678901\U0001F600x")
+                                               << false << "" << QByteArray("VQ12345678901");
+    QTest::newRow("16 characters with an emoji")
+        << QString::fromUtf8("VQ123456789012\U0001F600x") << false << "len" << QByteArray();
 }
 
 void TestServiceMenu::serialNumber()
@@ -279,7 +287,13 @@ void TestServiceMenu::serialNumber()
     });
     button(&menu, "serialButton")->click();
     QVERIFY(prompt.seen);
-    QCOMPARE(prompt.label, QString("sn:"));
+    // The prompt says what the board keeps, in the window's language.
+    QCOMPARE(prompt.label,
+             "sn:\n"
+                 + QCoreApplication::translate(
+                     "SysDialog", "15 characters; at most 15 bytes are sent, cut between whole "
+                                  "characters (one outside ASCII takes 2 to 4 bytes)"));
+    QVERIFY(prompt.label.contains(QString::fromUtf8("15 знака")));
     QCOMPARE(prompt.title, QString("Dialog"));
     QCOMPARE(prompt.echo, QLineEdit::Normal);
     QTRY_VERIFY(!QApplication::activeModalWidget());
