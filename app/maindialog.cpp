@@ -40,6 +40,7 @@
 #include <QScrollEvent>
 #include <QScroller>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -78,6 +79,19 @@ MainDialog::MainDialog(QWidget *parent)
     auto *watcher = new QFileSystemWatcher(this);
     watcher->addPath(stylePath);
     connect(watcher, SIGNAL(fileChanged(QString)), this, SLOT(loadStyle()));
+    // Editors that save by renaming a new file over the old one end the watch of the old
+    // file; its folder tells when a new one is in place, also one written a moment later.
+    if (!stylePath.startsWith(QLatin1Char(':'))) {
+        watcher->addPath(QFileInfo(stylePath).absolutePath());
+        const auto rewatch = [this, watcher] {
+            return !watcher->files().contains(stylePath) && watcher->addPath(stylePath);
+        };
+        connect(watcher, &QFileSystemWatcher::fileChanged, this, rewatch);
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this, rewatch] {
+            if (rewatch())
+                loadStyle();
+        });
+    }
 
     lastDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
@@ -500,7 +514,9 @@ void MainDialog::showHelp(QString link)
         edit->setText(DeviceCfg::current->help(unsigned(edId)));
         layout->addWidget(edit);
         dialog.exec();
-        DeviceCfg::current->setHelp(unsigned(edId), edit->toPlainText());
+        // Closed unchanged, the text keeps its markup, which the plain text would lose.
+        if (edit->document()->isModified())
+            DeviceCfg::current->setHelp(unsigned(edId), edit->toPlainText());
         return;
     }
 
