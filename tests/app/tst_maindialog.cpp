@@ -1,8 +1,11 @@
 #include "devicecfg.h"
 #include "devio.h"
 #include "maindialog.h"
+#include "cfgparvalarr.h"
 #include "modal.h"
 #include "netguard.h"
+#include "parcolor2.h"
+#include "paru16a16.h"
 #include "recordingmodel.h"
 #include "scale.h"
 #include "setupdialog.h"
@@ -11,11 +14,15 @@
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScrollEvent>
 #include <QSettings>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -45,6 +52,7 @@ private slots:
     void authoredStyleIsUsedAndWatched();
     void styleStopsAtNulAndSurvivesAMissingFile();
     void styleSavedByReplacementIsStillWatched();
+    void styleShowsVerticalSlidersAndBoldPairTitles();
 
     void languageSwitchWritesTheSetting_data();
     void languageSwitchWritesTheSetting();
@@ -292,6 +300,41 @@ void TestMainDialog::styleSavedByReplacementIsStillWatched()
     writeFile(sheet, widthRule(50));
     QTRY_COMPARE_WITH_TIMEOUT(dialog.styleSheet(), QString("QLabel { min-width: 50px; }"),
                               5000);
+}
+
+void TestMainDialog::styleShowsVerticalSlidersAndBoldPairTitles()
+{
+    VQ_REQUIRE_PRIVATE_NETWORK();
+    MainDialog dialog;
+    model = new RecordingModel("m");
+    DeviceCfg::current = model;
+    QWidget *contents = dialog.ui->scrollAreaWidgetContents;
+    qDeleteAll(contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    delete contents->layout();
+    auto *layout = new QVBoxLayout(contents);
+    unsigned short codes[2] = {0xFFFF, 0x00F8};
+    auto *pair = new ParColor2(contents, &codes[0], &codes[1], codes, 0, 0);
+    layout->addWidget(pair);
+    CfgParValArr<unsigned short, 16, 0x8000000> values;
+    values.init(0x48101002, 0, 0, 100);
+    auto *sixteen = new ParU16A16(contents, &values);
+    layout->addWidget(sixteen);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // The colour pair's titles are bold like every other editor title.
+    QVERIFY(sixteen->findChild<QLabel *>("label")->font().bold());
+    QVERIFY(pair->findChild<QLabel *>("label0")->font().bold());
+    QVERIFY(pair->findChild<QLabel *>("label1")->font().bold());
+
+    // The sixteen vertical sliders are laid out with room for their handle to move.
+    const auto sliders = sixteen->findChildren<QSlider *>();
+    QCOMPARE(sliders.size(), 16);
+    for (QSlider *s : sliders)
+        QVERIFY2(s->width() >= 20 && s->height() >= 60, qPrintable(QString("%1 x %2")
+                                                                       .arg(s->width())
+                                                                       .arg(s->height())));
+    // Dragging them in the window is shown end to end with a dynamic board.
 }
 
 void TestMainDialog::languageSwitchWritesTheSetting_data()
