@@ -45,8 +45,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
-public:
-
 #ifdef VQ_USB_EDITION
 public slots:
     void showHelp(QString link);
