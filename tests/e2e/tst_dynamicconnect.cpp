@@ -8,6 +8,7 @@
 #include "simboard.h"
 #include "simbridge.h"
 #include "simudp.h"
+#include "sliderhandle.h"
 #include "tcpio.h"
 #include "ui_maindialog.h"
 #include "usbio.h"
@@ -15,8 +16,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QWindow>
 #include <QtTest>
 
@@ -225,17 +224,7 @@ void TestDynamicConnect::sixteenValuesShowAndAreDragged()
             view->ensureWidgetVisible(slider);
     }
     QApplication::processEvents();
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.subControls = QStyle::SC_All;
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.upsideDown = !slider->invertedAppearance();
-    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option,
-                                                         QStyle::SC_SliderHandle, slider);
+    const QRect handle = sliderHandle(slider);
     QVERIFY(slider->rect().contains(handle));
     QWindow *screen = window->windowHandle();
     const QPoint from = slider->mapTo(window.get(), handle.center());
