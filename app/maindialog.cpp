@@ -21,6 +21,7 @@
 #include "usbio.h"
 #include "version.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -38,6 +40,7 @@
 #include <QScrollEvent>
 #include <QScroller>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -84,6 +87,19 @@ MainDialog::MainDialog(QWidget *parent)
     auto *watcher = new QFileSystemWatcher(this);
     watcher->addPath(stylePath);
     connect(watcher, SIGNAL(fileChanged(QString)), this, SLOT(loadStyle()));
+    // Editors that save by renaming a new file over the old one end the watch of the old
+    // file; its folder tells when a new one is in place, also one written a moment later.
+    if (!stylePath.startsWith(QLatin1Char(':'))) {
+        watcher->addPath(QFileInfo(stylePath).absolutePath());
+        const auto rewatch = [this, watcher] {
+            return !watcher->files().contains(stylePath) && watcher->addPath(stylePath);
+        };
+        connect(watcher, &QFileSystemWatcher::fileChanged, this, rewatch);
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this, rewatch] {
+            if (rewatch())
+                loadStyle();
+        });
+    }
 
     lastDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
@@ -94,6 +110,8 @@ MainDialog::MainDialog(QWidget *parent)
     QScroller::grabGesture(ui->scrollArea, QScroller::LeftMouseButtonGesture);
     resize(scale(width()), scale(height()));
     ui->scrollArea->installEventFilter(this);
+    // To see every push button of the window polished, also those that the models add.
+    qApp->installEventFilter(this);
 
     connect(ui->butSetup, SIGNAL(clicked(bool)), this, SLOT(setup()));
     connect(ui->butLoad, SIGNAL(clicked(bool)), this, SLOT(load()));
@@ -179,6 +197,7 @@ MainDialog::MainDialog(QWidget *parent)
 
 MainDialog::~MainDialog()
 {
+    qApp->removeEventFilter(this);
     // A link closing its board on the way out must not reach a half-destroyed window.
     if (usb)
         usb->disconnect(this);
@@ -580,6 +599,9 @@ void MainDialog::hexDump()
     auto *window = new QPlainTextEdit;
     window->setPlainText(text);
     window->show();
+    // Open hex dumps would keep the program running once the main window has closed.
+    connect(this, SIGNAL(finished(int)), window, SLOT(close()));
+    connect(this, &QObject::destroyed, window, [window] { delete window; });
 }
 
 QString MainDialog::serviceCode() const
@@ -644,7 +666,9 @@ void MainDialog::showHelp(QString link)
         edit->setText(DeviceCfg::current->help(unsigned(edId)));
         layout->addWidget(edit);
         dialog.exec();
-        DeviceCfg::current->setHelp(unsigned(edId), edit->toPlainText());
+        // Closed unchanged, the text keeps its markup, which the plain text would lose.
+        if (edit->document()->isModified())
+            DeviceCfg::current->setHelp(unsigned(edId), edit->toPlainText());
         return;
     }
 
@@ -671,6 +695,14 @@ void MainDialog::openBrowser(QString link)
 
 bool MainDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window is a dialog, whose push buttons would each become its default button
+    // when they take focus, and then be clicked by every Return in an editor.
+    if (event->type() == QEvent::Polish) {
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button && button->window() == this)
+            button->setAutoDefault(false);
+        return false;
+    }
     if (watched == ui->scrollArea && event->type() == QEvent::ScrollPrepare) {
         auto *prepare = static_cast<QScrollPrepareEvent *>(event);
         const QScrollBar *h = ui->scrollArea->horizontalScrollBar();
@@ -682,6 +714,13 @@ bool MainDialog::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void MainDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Not the dialog's keys: Escape does not close the main window, and Return, which an
+    // editor takes as the end of its entry, clicks no button.
+    QWidget::keyPressEvent(event);
 }
 
 void MainDialog::loadStyle()

@@ -42,6 +42,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 #ifdef VQ_USB_EDITION
 public slots:
     void showHelp(QString link);

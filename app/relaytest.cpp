@@ -24,8 +24,13 @@ RelayTest::RelayTest(QWidget *parent)
     auto *timer = new QTimer(this);
     connect(timer, SIGNAL(timeout()), this, SLOT(timeout()));
     // Escape or the window's close button stop the sequence too, only without the
-    // final all-off write.
+    // final all-off write; however the test ends, the board gets the user's relay
+    // setting back.
     connect(this, SIGNAL(finished(int)), timer, SLOT(stop()));
+    connect(this, &QDialog::finished, this, [] {
+        if (DeviceCfg::current)
+            DeviceCfg::current->relayTestDone();
+    });
     timer->start(tickMs);
 }
 

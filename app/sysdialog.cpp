@@ -12,8 +12,23 @@
 
 namespace {
 
-// The board takes a serial number of exactly this many characters.
+// The board takes a serial number of exactly this many characters, of which it keeps
+// this many bytes of UTF-8.
 const int serialLength = 15;
+const int serialBytes = 15;
+
+// The UTF-8 form of text, cut before the first character that would not fit whole.
+QByteArray wholeCharacters(const QString &text, int limit)
+{
+    QByteArray bytes;
+    for (uint c : text.toUcs4()) {
+        const QByteArray one = QString::fromUcs4(&c, 1).toUtf8();
+        if (bytes.size() + one.size() > limit)
+            break;
+        bytes += one;
+    }
+    return bytes;
+}
 
 } // namespace
 
@@ -44,12 +59,14 @@ void SysDialog::clearNvm()
 void SysDialog::setSetrial()
 {
     // A cancelled prompt returns an empty text, which fails the length test.
-    const QString serial = QInputDialog::getText(this, windowTitle(), "sn:");
-    if (serial.length() != serialLength) {
+    const QString limit = tr("15 characters; at most 15 bytes are sent, cut between whole "
+                             "characters (one outside ASCII takes 2 to 4 bytes)");
+    const QString serial = QInputDialog::getText(this, windowTitle(), "sn:\n" + limit);
+    if (serial.toUcs4().size() != serialLength) {
         QMessageBox::information(this, windowTitle(), "len");
         return;
     }
-    const QByteArray bytes = serial.toUtf8();
+    const QByteArray bytes = wholeCharacters(serial, serialBytes);
     if (mw && mw->boardIo() && mw->boardIo()->writeSerial(bytes.constData())) {
         accept();
         return;

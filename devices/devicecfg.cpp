@@ -48,6 +48,10 @@ QVariant DeviceCfg::parHelper(const QString &, unsigned int)
     return QVariant();
 }
 
+void DeviceCfg::relayTestDone()
+{
+}
+
 unsigned int DeviceCfg::getFlags()
 {
     return 0;

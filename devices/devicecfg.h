@@ -45,6 +45,8 @@ public:
     virtual void memoryChange(int id, int size) = 0;
     virtual void clearNvm() = 0;
     virtual void relayTest(quint16 mask) = 0;
+    // The relay test is over: the board gets the user's relay setting back.
+    virtual void relayTestDone();
     virtual unsigned int getFlags();
     virtual void setFlags(unsigned int flags);
     // What of the triple the interface follows: boards of equal keys share one

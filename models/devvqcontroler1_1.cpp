@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int nvmCoinTime = 232;
+
 const DevVqFixed::Layout familyLayout{
     {0xFFFF, 0x0100, 0xFFFF}, // triple
     DevVqFixed::Layout::Marker::FlagWord, // marker
@@ -18,14 +20,13 @@ const DevVqFixed::Layout familyLayout{
     true, // checksumInFile
     true, // systemFlag
     170, // relayWord
+    nvmCoinTime, // nvmWord
     834, // poolStart
     7196, // poolCapacity
     false, // poolReversed
     "help_bg", // helpFile
     "help_bg" // helpSaveFile
 };
-
-constexpr int nvmCoinTime = 232;
 
 const DevVqFixed::Records folded[] = {
     {6, 165, 10},   {176, 271, 6},  {284, 411, 8},   {418, 545, 8},

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int nvmCoinTime = 232;
+
 const DevVqFixed::Layout familyLayout{
     {0xFFFF, 0x0100, 0x9F0F}, // triple
     DevVqFixed::Layout::Marker::FlagWord, // marker
@@ -28,14 +30,13 @@ const DevVqFixed::Layout familyLayout{
     true, // checksumInFile
     false, // systemFlag
     7166, // relayWord
+    nvmCoinTime, // nvmWord
     0, // poolStart
     6540, // poolCapacity
     true, // poolReversed
     "help_bg", // helpFile
     "help_cnt20_bg" // helpSaveFile
 };
-
-constexpr int nvmCoinTime = 232;
 
 // What a board's triple selects, bit by bit of the layout key.
 enum Equipment : quint32 {

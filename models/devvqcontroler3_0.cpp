@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int nvmDefaultPrice = 232;
+
 const DevVqFixed::Layout familyLayout{
 #ifdef VQ_USB_EDITION
     {0x0303, 0x0100, 0x0201}, // triple: the older firmware generation
@@ -20,6 +22,7 @@ const DevVqFixed::Layout familyLayout{
     true, // checksumInFile
     true, // systemFlag
     7172, // relayWord
+    nvmDefaultPrice, // nvmWord
     0, // poolStart
     6988, // poolCapacity
     true, // poolReversed
@@ -27,7 +30,6 @@ const DevVqFixed::Layout familyLayout{
     "help_cnt30_bg" // helpSaveFile
 };
 
-constexpr int nvmDefaultPrice = 232;
 constexpr int programs = 16;
 constexpr int costSteps = 14;
 constexpr int idleViews = 4;

@@ -14,6 +14,7 @@ const DevVqFixed::Layout familyLayout{
     false, // checksumInFile
     false, // systemFlag
     7042, // relayWord
+    -1, // nvmWord
     0, // poolStart
     6864, // poolCapacity
     true, // poolReversed

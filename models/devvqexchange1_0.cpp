@@ -17,6 +17,7 @@ const DevVqFixed::Layout familyLayout{
     true, // checksumInFile
     false, // systemFlag
     -1, // relayWord
+    -1, // nvmWord
     922, // poolStart
     7166, // poolCapacity
     false, // poolReversed
@@ -42,6 +43,8 @@ enum Features : quint32 {
 const DevVqFixed::Records folded[] = {
     {4, 35, 1},    {40, 71, 1},   {104, 231, 8},  {238, 365, 8},    {366, 373, 1},
     {374, 397, 6}, {398, 909, 8}, {8090, 8105, 1}, {8106, 8121, 1},
+    // The second colour of these pairs shares the text that describes both.
+    {90, 92, 2},   {94, 96, 2},   {918, 920, 2},
 };
 
 } // namespace

@@ -139,7 +139,8 @@ bool DevVqFixed::readFile(QFile &file)
         total += n;
     }
     const bool ok = total == imageSize && checkChecksum();
-    if (ok && layout.systemFlag)
+    // The flag is the board's, taken from no file, also from none that is refused.
+    if (layout.systemFlag)
         setWord(layout.markerOffset, (word(layout.markerOffset) & markerBits) | flagBefore);
     return ok;
 }
@@ -169,6 +170,15 @@ bool DevVqFixed::devRead(QProgressBar *bar)
     for (int off = 0; off < nvmReadSize; off += frame) {
         BoardIo *io = link();
         failed |= !(io && io->readNvMem(nvmImage + off, off, std::min(frame, nvmReadSize - off)));
+        QCoreApplication::processEvents();
+    }
+    // Older boards may not answer for this value: it then keeps what it held, and the
+    // read has not failed.
+    if (layout.nvmWord >= 0) {
+        unsigned char value[2];
+        BoardIo *io = link();
+        if (io && io->readNvMem(value, layout.nvmWord, 2))
+            std::memcpy(nvmImage + layout.nvmWord, value, sizeof value);
         QCoreApplication::processEvents();
     }
     return failed;
@@ -223,8 +233,16 @@ void DevVqFixed::relayTest(quint16 mask)
 {
     if (layout.relayWord < 0)
         return;
-    setWord(layout.relayWord, mask);
-    memoryChange(layout.relayWord, 2);
+    unsigned char bytes[2] = {static_cast<unsigned char>(mask & 0xFF),
+                              static_cast<unsigned char>(mask >> 8)};
+    if (BoardIo *io = link())
+        io->writeCfg(bytes, layout.relayWord, 2);
+}
+
+void DevVqFixed::relayTestDone()
+{
+    if (layout.relayWord >= 0)
+        memoryChange(layout.relayWord, 2);
 }
 
 unsigned int DevVqFixed::getFlags()

@@ -42,6 +42,9 @@ public:
         // menu, and a loaded file does not change it.
         bool systemFlag;
         int relayWord;          // "Relay signal invert", or -1
+        // A u16 of the non-volatile memory that the layout edits beyond the bytes read
+        // with the rest, read on its own; -1 for none.
+        int nvmWord;
         int poolStart;          // image offset of the text pool
         int poolCapacity;
         bool poolReversed;
@@ -74,7 +77,9 @@ public:
     void saveHelp() override;
     void memoryChange(int id, int size) override;
     void clearNvm() override;
+    // The masks go to the board only: the image keeps the user's setting of the word.
     void relayTest(quint16 mask) override;
+    void relayTestDone() override;
     unsigned int getFlags() override;
     void setFlags(unsigned int flags) override;
 

@@ -841,7 +841,7 @@
         </message>
         <message>
             <source>Delay the relays turn off after the Inverter %1 switch off [ms]</source>
-            <translation>Изключване на релетата след инвертор %1 [ms]</translation>
+            <translation>Закъснение на изключването на релетата след изключване на инвертор %1 [ms]</translation>
         </message>
         <message>
             <source>Inverter %1 (time A)</source>
@@ -1160,7 +1160,7 @@
         </message>
         <message>
             <source>WiFi connection</source>
-            <translation>Връзка с WiFi</translation>
+            <translation>WiFi връзка</translation>
         </message>
         <message>
             <source>Coin code %1</source>
@@ -1188,7 +1188,7 @@
         </message>
         <message>
             <source>Load coin nominals from device</source>
-            <translation>Зареждане на номиналите на монетите от устройството</translation>
+            <translation>Зареждане на номиналите на монетите от монетника</translation>
         </message>
         <message>
             <source>Clear credit after wait time</source>
@@ -1276,7 +1276,7 @@
         </message>
         <message>
             <source>View timeout [sec]</source>
-            <translation>Време за показване на изгледа [s]</translation>
+            <translation>Време на изгледа [s]</translation>
         </message>
         <message>
             <source>Idle view background</source>
@@ -1467,7 +1467,7 @@
         </message>
         <message>
             <source>Wash view</source>
-            <translation>Изглед на прането</translation>
+            <translation>Изглед на измиването</translation>
         </message>
         <message>
             <source>Card view</source>
@@ -1491,15 +1491,15 @@
         </message>
         <message>
             <source>Washing</source>
-            <translation>Пране</translation>
+            <translation>Измиване</translation>
         </message>
         <message>
             <source>Load coin nominals from device</source>
-            <translation>Номиналите на монетите от монетника</translation>
+            <translation>Зареждане на номиналите на монетите от монетника</translation>
         </message>
         <message>
             <source>Load note nominals from device</source>
-            <translation>Номиналите на банкнотите от валидатора</translation>
+            <translation>Зареждане на номиналите на банкнотите от валидатора</translation>
         </message>
         <message>
             <source>Coin code %1</source>
@@ -1543,7 +1543,7 @@
         </message>
         <message>
             <source>Wash view line %1</source>
-            <translation>Ред %1 от изгледа на прането</translation>
+            <translation>Ред %1 от изгледа на измиването</translation>
         </message>
         <message>
             <source>Prepare view line %1</source>
@@ -1679,7 +1679,7 @@
         </message>
         <message>
             <source>Wash view background</source>
-            <translation>Фон на изгледа на прането</translation>
+            <translation>Фон на изгледа на измиването</translation>
         </message>
         <message>
             <source>Prepare view background</source>
@@ -1794,11 +1794,11 @@
         </message>
         <message>
             <source>Load coin nominals from device</source>
-            <translation>Номиналите на монетите от монетника</translation>
+            <translation>Зареждане на номиналите на монетите от монетника</translation>
         </message>
         <message>
             <source>Load note nominals from device</source>
-            <translation>Номиналите на банкнотите от валидатора</translation>
+            <translation>Зареждане на номиналите на банкнотите от валидатора</translation>
         </message>
         <message>
             <source>Note code is variable token cost value</source>
@@ -2517,6 +2517,10 @@ Read the device now?</source>
         <message>
             <source>Close</source>
             <translation type="unfinished" />
+        </message>
+        <message>
+            <source>15 characters; at most 15 bytes are sent, cut between whole characters (one outside ASCII takes 2 to 4 bytes)</source>
+            <translation>15 знака; изпращат се най-много 15 байта, отрязани между цели знаци (знак извън ASCII заема от 2 до 4 байта)</translation>
         </message>
     </context>
     <context>

@@ -43,6 +43,7 @@ QList<QByteArray> transferFrames(bool write)
             frame(0x03, off, std::min(60, 8192 - off));
         for (int off = 0; off < 128; off += 60)
             frame(0x06, off, std::min(60, 128 - off));
+        frame(0x06, 232, 2);   // the first generation's non-volatile word
     }
     return frames;
 }
@@ -108,7 +109,7 @@ int main(int argc, char *argv[])
 
     const double readFloor = floorMs(transferFrames(false), rounds);
     const double writeFloor = floorMs(transferFrames(true), rounds);
-    std::printf("full read  (140 frames): %7.2f ms, floor %7.2f ms, ratio %.2f%s\n", readMs,
+    std::printf("full read  (141 frames): %7.2f ms, floor %7.2f ms, ratio %.2f%s\n", readMs,
                 readFloor, readMs / readFloor, failed ? " (failures!)" : "");
     std::printf("full write (137 frames): %7.2f ms, floor %7.2f ms, ratio %.2f\n", writeMs,
                 writeFloor, writeMs / writeFloor);

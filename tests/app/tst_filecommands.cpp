@@ -3,14 +3,19 @@
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
+#include "parslider2.h"
+#include "partext.h"
 #include "recordinglink.h"
 #include "ui_maindialog.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,9 +42,15 @@ private slots:
     void shortPressOfSaveIsAClick();
     void connectionBuildsOnceAndReadsEachTime();
     void failedReadIsReportedAndNotSynchronised();
+    void noButtonOfTheWindowIsADefault_data();
+    void noButtonOfTheWindowIsADefault();
+    void returnInAnEditorClicksNoButton();
+    void escapeDoesNotCloseTheWindow();
+    void closingTakesTheHelpAndHexDumpWindows();
 
 private:
     void chooseOffline(int button);
+    void openEverySection();
     DevVqFixed *model() const { return static_cast<DevVqFixed *>(DeviceCfg::current); }
     QList<QWidget *> hexDumpWindows() const;
 
@@ -76,6 +87,15 @@ void TestFileCommands::chooseOffline(int button)
     const auto buttons = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
         QString(), Qt::FindDirectChildrenOnly);
     buttons.at(button)->click();
+}
+
+void TestFileCommands::openEverySection()
+{
+    const auto sections = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
+        "tabButton", Qt::FindDirectChildrenOnly);
+    for (QPushButton *b : sections)
+        b->click();
+    QApplication::processEvents();
 }
 
 QList<QWidget *> TestFileCommands::hexDumpWindows() const
@@ -232,7 +252,7 @@ void TestFileCommands::connectionBuildsOnceAndReadsEachTime()
     QVERIFY(window->ui->butLoad->isEnabled());
     QLayout *interface = window->ui->scrollAreaWidgetContents->layout();
     QVERIFY(interface);
-    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(link->calls.size(), 141);
     QVERIFY(link->callsOf("writeCfg").isEmpty());
     // Bytes of the text pool, which no editor stores into on resynchronisation.
     QCOMPARE(model()->cfgImage[3000], uchar(3000 & 0xFF));
@@ -249,12 +269,15 @@ void TestFileCommands::connectionBuildsOnceAndReadsEachTime()
     link->calls.clear();
     QMetaObject::invokeMethod(window.get(), "devConnect");
     QCOMPARE(window->ui->scrollAreaWidgetContents->layout(), interface);
-    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(link->calls.size(), 141);
 }
 
 void TestFileCommands::failedReadIsReportedAndNotSynchronised()
 {
     QVERIFY(DeviceCfg::isVerCompatible(0x0102, 0x0100, 0x0201));
+    // "Coin pulse jitter [ms]" at 0 is read, a later block is not.
+    link->cfg[0] = 42;
+    link->cfg[1] = 0;
     link->failingCalls = {5};
     QString title, text;
     answerMessageBox(QMessageBox::Ok, &title, &text);
@@ -262,8 +285,146 @@ void TestFileCommands::failedReadIsReportedAndNotSynchronised()
     QCOMPARE(text, QString("Device error! Load is incomplete and current configuration "
                            "corrupted."));
     QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));
-    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(link->calls.size(), 141);
     QCOMPARE(window->ui->conStatus->text(), QString("Connected"));
+
+    // The editor still shows the default it was built with, not what was read.
+    QCOMPARE(model()->cfgImage[0], uchar(42));
+    ParSlider2 *jitter = nullptr;
+    for (ParSlider2 *e : window->ui->scrollAreaWidgetContents->findChildren<ParSlider2 *>()) {
+        if (e->id == 0)
+            jitter = e;
+    }
+    QVERIFY(jitter);
+    QCOMPARE(jitter->findChild<QSpinBox *>("spin")->value(), 10);
+    QCOMPARE(jitter->findChild<QSlider *>("slider")->value(), 10);
+    QVERIFY(link->callsOf("writeCfg").isEmpty());
+}
+
+void TestFileCommands::noButtonOfTheWindowIsADefault_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::newRow("first generation") << 0;
+    QTest::newRow("ccTalk") << 1;
+    QTest::newRow("totalizer") << 2;
+    QTest::newRow("exchange") << 3;
+}
+
+void TestFileCommands::noButtonOfTheWindowIsADefault()
+{
+    QFETCH(int, family);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto shown = [this] {
+        QList<QPushButton *> buttons;
+        for (QPushButton *b : window->findChildren<QPushButton *>()) {
+            // A button is polished, and so made no default, before it is first shown.
+            if (b->isVisible())
+                buttons << b;
+        }
+        return buttons;
+    };
+    for (QPushButton *b : shown())
+        QVERIFY2(!b->autoDefault() && !b->isDefault(), qPrintable(b->text()));
+    chooseOffline(family);
+    openEverySection();
+    const QList<QPushButton *> buttons = shown();
+    QVERIFY(buttons.size() > 100);
+    for (QPushButton *b : buttons) {
+        QVERIFY2(!b->autoDefault() && !b->isDefault(),
+                 qPrintable(b->objectName() + " " + b->text()));
+    }
+}
+
+void TestFileCommands::returnInAnEditorClicksNoButton()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    chooseOffline(0);
+    openEverySection();
+    ParText *second = nullptr;
+    ParText *third = nullptr;
+    for (ParText *e : window->ui->scrollAreaWidgetContents->findChildren<ParText *>()) {
+        if (e->id == 292)
+            second = e;
+        else if (e->id == 300)
+            third = e;
+    }
+    QVERIFY(second && third);
+    auto *minus = second->findChild<QPushButton *>("Sqr");
+    QCOMPARE(minus->text(), QString("-"));
+    const auto ypos = [this] { return model()->cfgImage[296] | model()->cfgImage[297] << 8; };
+    QCOMPARE(ypos(), 20);
+
+    // Line 2 moves up once; the button took focus with the click.
+    const auto inView = [this](QWidget *w) {
+        window->ui->scrollArea->ensureWidgetVisible(w);
+        QApplication::processEvents();
+    };
+    inView(minus);
+    QTest::mouseClick(minus, Qt::LeftButton);
+    QCOMPARE(ypos(), 19);
+    QVERIFY(minus->hasFocus());
+    auto *text = third->findChild<QLineEdit *>("lineEdit");
+    inView(text);
+    QTest::mouseClick(text, Qt::LeftButton);
+    QVERIFY(text->hasFocus());
+    link->calls.clear();
+    // Return in line 3's text ends that entry and moves nothing, nor in its position.
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(link->calls.isEmpty());
+    auto *spin = third->findChild<QSpinBox *>("yposSpin");
+    spin->setFocus(Qt::TabFocusReason);
+    QVERIFY(spin->hasFocus());
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(ypos(), 19);
+    // The spin box confirms its own value, which it stores again.
+    const auto writes = link->callsOf("writeCfg");
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.first().addr, 304);
+    QCOMPARE(spin->value(), 40);
+}
+
+void TestFileCommands::escapeDoesNotCloseTheWindow()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QSignalSpy finished(window.get(), SIGNAL(finished(int)));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+    chooseOffline(0);
+    openEverySection();
+    auto *text = window->ui->scrollAreaWidgetContents->findChild<QLineEdit *>("lineEdit");
+    window->ui->scrollArea->ensureWidgetVisible(text);
+    QApplication::processEvents();
+    QTest::mouseClick(text, Qt::LeftButton);
+    QVERIFY(text->hasFocus());
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestFileCommands::closingTakesTheHelpAndHexDumpWindows()
+{
+    chooseOffline(0);
+    window->showHelp("#ln0");
+    QPointer<QLabel> help = window->helpWindow;
+    QVERIFY(help && help->isVisible());
+    window->hexDump();
+    window->hexDump();
+    const QList<QWidget *> dumps = hexDumpWindows();
+    QCOMPARE(dumps.size(), 2);
+    dumps.first()->close();   // closed by the user, kept hidden
+
+    window->close();
+    QTRY_VERIFY(help.isNull());
+    // Nothing is left on screen that would keep the program running.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), w->metaObject()->className());
+    const QPointer<QWidget> first = dumps.first();
+    const QPointer<QWidget> second = dumps.last();
+    window.reset();
+    QVERIFY(first.isNull() && second.isNull());
 }
 
 QTEST_MAIN(TestFileCommands)

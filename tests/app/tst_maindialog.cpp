@@ -1,23 +1,34 @@
 #include "devicecfg.h"
 #include "devio.h"
 #include "maindialog.h"
+#include "cfgparvalarr.h"
 #include "modal.h"
 #include "netguard.h"
+#include "parcolor2.h"
+#include "paru16a16.h"
 #include "recordingmodel.h"
 #include "scale.h"
 #include "setupdialog.h"
 #include "ui_maindialog.h"
 
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScrollEvent>
 #include <QSettings>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <climits>
+#include <cstdio>
 
 class TestMainDialog : public QObject
 {
@@ -40,6 +51,8 @@ private slots:
     void builtInStyleIsApplied();
     void authoredStyleIsUsedAndWatched();
     void styleStopsAtNulAndSurvivesAMissingFile();
+    void styleSavedByReplacementIsStillWatched();
+    void styleShowsVerticalSlidersAndBoldPairTitles();
 
     void languageSwitchWritesTheSetting_data();
     void languageSwitchWritesTheSetting();
@@ -51,6 +64,7 @@ private slots:
     void helpLinksThatDoNothing_data();
     void helpLinksThatDoNothing();
     void helpTextIsEditedAsPlainText();
+    void helpTextClosedUnchangedStays();
     void saveLinkAsksTheModel();
     void sectionScrollsToTheTop();
     void scrollPrepareIsFilledForKineticScrolling();
@@ -106,6 +120,9 @@ void TestMainDialog::scaleTruncates_data()
     QTest::newRow("1.44 700") << 1.44 << 700 << 1008;
     QTest::newRow("1.5 -14") << 1.5 << -14 << -21;
     QTest::newRow("1.5 0") << 1.5 << 0 << 0;
+    QTest::newRow("beyond the largest int") << 1.5 << 2000000000 << INT_MAX;
+    QTest::newRow("beyond the smallest int") << 1.5 << -2000000000 << INT_MIN;
+    QTest::newRow("largest int at 1.0") << 1.0 << INT_MAX << INT_MAX;
 }
 
 void TestMainDialog::scaleTruncates()
@@ -155,6 +172,10 @@ void TestMainDialog::spLengthsBecomePixels_data()
     QTest::newRow("pixels untouched") << "border: 1px solid;" << "border: 1px solid;";
     QTest::newRow("no unit after digits") << "rgb(0, 0, 255)" << "rgb(0, 0, 255)";
     QTest::newRow("adjacent") << "1sp2sp" << "1px3px";
+    QTest::newRow("fits an int, not once scaled")
+        << "width: 2000000000sp;" << "width: 2147483647px;";
+    QTest::newRow("negative, not once scaled")
+        << "margin: -2000000000sp;" << "margin: -2147483647px;";
 }
 
 void TestMainDialog::spLengthsBecomePixels()
@@ -245,6 +266,75 @@ void TestMainDialog::styleStopsAtNulAndSurvivesAMissingFile()
     dialog.stylePath = authoring("res/missing.css");
     dialog.loadStyle();
     QCOMPARE(dialog.styleSheet(), QString("QLabel { margin: 2px; }"));
+}
+
+void TestMainDialog::styleSavedByReplacementIsStillWatched()
+{
+    VQ_REQUIRE_PRIVATE_NETWORK();
+    const QString sheet = authoring("res/style.css");
+    const auto widthRule = [](int width) {
+        return QString("QLabel { min-width: %1sp; }").arg(width).toUtf8();
+    };
+    writeFile(sheet, widthRule(10));
+    MainDialog dialog;
+    QCOMPARE(dialog.styleSheet(), QString("QLabel { min-width: 10px; }"));
+
+    // Saved as most editors save: a new file renamed over the old one, more than once.
+    for (int width : {20, 30}) {
+        writeFile(sheet + ".new", widthRule(width));
+        QCOMPARE(std::rename(QFile::encodeName(sheet + ".new").constData(),
+                             QFile::encodeName(sheet).constData()),
+                 0);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.styleSheet(),
+                                  QString("QLabel { min-width: %1px; }").arg(width), 5000);
+    }
+
+    // Moved away first and written anew only once the watch has gone with it.
+    auto *watcher = dialog.findChild<QFileSystemWatcher *>();
+    QVERIFY(watcher);
+    QVERIFY(QFile::rename(sheet, sheet + ".old"));
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher->files().contains(dialog.stylePath), 5000);
+    writeFile(sheet, widthRule(40));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.styleSheet(), QString("QLabel { min-width: 40px; }"),
+                              5000);
+    writeFile(sheet, widthRule(50));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.styleSheet(), QString("QLabel { min-width: 50px; }"),
+                              5000);
+}
+
+void TestMainDialog::styleShowsVerticalSlidersAndBoldPairTitles()
+{
+    VQ_REQUIRE_PRIVATE_NETWORK();
+    MainDialog dialog;
+    model = new RecordingModel("m");
+    DeviceCfg::current = model;
+    QWidget *contents = dialog.ui->scrollAreaWidgetContents;
+    qDeleteAll(contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    delete contents->layout();
+    auto *layout = new QVBoxLayout(contents);
+    unsigned short codes[2] = {0xFFFF, 0x00F8};
+    auto *pair = new ParColor2(contents, &codes[0], &codes[1], codes, 0, 0);
+    layout->addWidget(pair);
+    CfgParValArr<unsigned short, 16, 0x8000000> values;
+    values.init(0x48101002, 0, 0, 100);
+    auto *sixteen = new ParU16A16(contents, &values);
+    layout->addWidget(sixteen);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // The colour pair's titles are bold like every other editor title.
+    QVERIFY(sixteen->findChild<QLabel *>("label")->font().bold());
+    QVERIFY(pair->findChild<QLabel *>("label0")->font().bold());
+    QVERIFY(pair->findChild<QLabel *>("label1")->font().bold());
+
+    // The sixteen vertical sliders are laid out with room for their handle to move.
+    const auto sliders = sixteen->findChildren<QSlider *>();
+    QCOMPARE(sliders.size(), 16);
+    for (QSlider *s : sliders)
+        QVERIFY2(s->width() >= 20 && s->height() >= 60, qPrintable(QString("%1 x %2")
+                                                                       .arg(s->width())
+                                                                       .arg(s->height())));
+    // Dragging them in the window is shown end to end with a dynamic board.
 }
 
 void TestMainDialog::languageSwitchWritesTheSetting_data()
@@ -394,6 +484,26 @@ void TestMainDialog::helpTextIsEditedAsPlainText()
     });
     dialog.showHelp("#ed9");
     QCOMPARE(DeviceCfg::helpText[9], QString("bold text\nmore"));
+}
+
+void TestMainDialog::helpTextClosedUnchangedStays()
+{
+    VQ_REQUIRE_PRIVATE_NETWORK();
+    MainDialog dialog;
+    model = new RecordingModel("m");
+    DeviceCfg::current = model;
+    const QString text = "<b>Title</b><br>\nThe text. <a href=\"#ed9\">edit</a>";
+    DeviceCfg::helpText[9] = text;
+
+    answerModal([](QWidget *modal) {
+        auto *edit = modal->findChild<QTextEdit *>();
+        QVERIFY(edit);
+        QCOMPARE(edit->toPlainText(), QString("Title\nThe text. edit"));
+        static_cast<QDialog *>(modal)->reject();
+    });
+    dialog.showHelp("#ed9");
+    QCOMPARE(DeviceCfg::helpText[9], text);
+    QVERIFY(model->calls.isEmpty());
 }
 
 void TestMainDialog::saveLinkAsksTheModel()

@@ -83,6 +83,7 @@ private slots:
     void holdingLoadAsksForTheCode();
     void shortPressOfLoadIsAClick();
     void menuTexts();
+    void returnPressesNoButtonOfTheMenu();
     void clearNvmClosesTheMenu();
     void serialNumber_data();
     void serialNumber();
@@ -213,6 +214,24 @@ void TestServiceMenu::menuTexts()
     QVERIFY(model->calls.isEmpty());
 }
 
+void TestServiceMenu::returnPressesNoButtonOfTheMenu()
+{
+    SysDialog menu(window.get());
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const auto buttons = menu.findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 5);
+    for (QPushButton *b : buttons) {
+        QVERIFY2(!b->autoDefault() && !b->isDefault(), qPrintable(b->objectName()));
+    }
+    // A second Return after the access code clears nothing.
+    QTest::keyClick(&menu, Qt::Key_Return);
+    QTest::keyClick(&menu, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(menu.isVisible());
+    QVERIFY(model->calls.isEmpty());
+    QVERIFY(link->calls.isEmpty());
+}
+
 void TestServiceMenu::clearNvmClosesTheMenu()
 {
     SysDialog menu(window.get());
@@ -236,9 +255,17 @@ void TestServiceMenu::serialNumber_data()
     QTest::newRow("cancelled") << QString() << false << "len" << QByteArray();
     QTest::newRow("board refuses") << "VQ1234567890123" << true << "fail"
                                    << QByteArray("VQ1234567890123");
-    // Counted in characters; the link gets every UTF-8 byte and keeps what it can send.
+    // Counted in characters; only the whole characters within 15 bytes of UTF-8 are sent.
     QTest::newRow("non-ASCII") << QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ") << false << ""
-                               << QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ").toUtf8();
+                               << QString::fromUtf8("ЖЖЖЖЖЖЖ").toUtf8();
+    QTest::newRow("last letter fits whole") << QString::fromUtf8("VQ12345678901Жx") << false
+                                            << "" << QString::fromUtf8("VQ12345678901Ж").toUtf8();
+    QTest::newRow("last letter would be cut") << QString::fromUtf8("VQ123456789012Ж") << false
+                                              << "" << QByteArray("VQ123456789012");
+    QTest::newRow("an emoji is one character") << QString::fromUtf8("VQ12345678901\U0001F600x")
+                                               << false << "" << QByteArray("VQ12345678901");
+    QTest::newRow("16 characters with an emoji")
+        << QString::fromUtf8("VQ123456789012\U0001F600x") << false << "len" << QByteArray();
 }
 
 void TestServiceMenu::serialNumber()
@@ -260,7 +287,13 @@ void TestServiceMenu::serialNumber()
     });
     button(&menu, "serialButton")->click();
     QVERIFY(prompt.seen);
-    QCOMPARE(prompt.label, QString("sn:"));
+    // The prompt says what the board keeps, in the window's language.
+    QCOMPARE(prompt.label,
+             "sn:\n"
+                 + QCoreApplication::translate(
+                     "SysDialog", "15 characters; at most 15 bytes are sent, cut between whole "
+                                  "characters (one outside ASCII takes 2 to 4 bytes)"));
+    QVERIFY(prompt.label.contains(QString::fromUtf8("15 знака")));
     QCOMPARE(prompt.title, QString("Dialog"));
     QCOMPARE(prompt.echo, QLineEdit::Normal);
     QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -298,6 +331,8 @@ void TestServiceMenu::relayTestSteps()
         expected << QString("relayTest %1").arg(masks[i % 12]);
     if (finish)
         expected << "relayTest 0";
+    // However it ends, the model then gives the board its setting back.
+    expected << "relayTestDone";
 
     SysDialog menu(window.get());
     menu.show();

@@ -85,6 +85,7 @@ private slots:
     void initTestCase();
     void everyTextOfTheSourcesIsTranslated();
     void translationsKeepTheirPlaceholders();
+    void fixedFamiliesShareTheirTranslations();
     void builtInCatalogueLoads();
 
 private:
@@ -141,6 +142,27 @@ void TestCatalogue::translationsKeepTheirPlaceholders()
             broken << "placeholders differ: " + describe(it.key());
     }
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join("; ")));
+}
+
+void TestCatalogue::fixedFamiliesShareTheirTranslations()
+{
+    // A text that several controller layouts show means one thing and reads one way, but
+    // for "Washing": laundry in the totalizer's machines, a car wash in the Robo's.
+    const QSet<QString> ownMeaning{"Washing"};
+    const QSet<QString> families{"DevVqControler1_1", "DevVqControler2_0", "DevVqControler3_0",
+                                 "DevVqControlerRobo1_0", "DevVqExchange1_0"};
+    QMap<QString, QMap<QString, QString>> bySource;   // source -> context -> translation
+    for (auto it = catalogue.constBegin(); it != catalogue.constEnd(); ++it) {
+        if (families.contains(it.key().first) && !ownMeaning.contains(it.key().second))
+            bySource[it.key().second].insert(it.key().first, it->translation);
+    }
+    QStringList differing;
+    for (auto it = bySource.constBegin(); it != bySource.constEnd(); ++it) {
+        const QStringList translations = it->values();
+        if (QSet<QString>(translations.begin(), translations.end()).size() > 1)
+            differing << "\"" + it.key() + "\"";
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable("translated differently: " + differing.join(", ")));
 }
 
 void TestCatalogue::builtInCatalogueLoads()

@@ -172,7 +172,11 @@ void TestBridgeConnect::controllerIsListedConnectedAndRead()
         QCOMPARE(word(reads[i], 2), i * 60);
         QCOMPARE(int(quint8(reads[i][4])), i < 136 ? 60 : 32);
     }
-    QCOMPARE(frames(board, 0x07).size(), 3);
+    // The first 128 non-volatile bytes, then the word at 232 on its own.
+    const QList<QByteArray> nvmReads = frames(board, 0x07);
+    QCOMPARE(nvmReads.size(), 4);
+    QCOMPARE((QList<int>{word(nvmReads[3], 2), int(quint8(nvmReads[3][4]))}),
+             (QList<int>{232, 2}));
     // Nothing is written back while the editors take the values read.
     QVERIFY(frames(board, 0x05).isEmpty());
     QVERIFY(frames(board, 0x08).isEmpty());
@@ -316,7 +320,7 @@ void TestBridgeConnect::failedReadOverTheBridgeIsReported()
                                             "configuration corrupted."),
                               8000);
     QCOMPARE(frames(board, 0x04).size(), 137);
-    QCOMPARE(frames(board, 0x07).size(), 3);
+    QCOMPARE(frames(board, 0x07).size(), 4);
     QCOMPARE(status(), QString("Connected"));
     QVERIFY(frames(board, 0x05).isEmpty());
 }

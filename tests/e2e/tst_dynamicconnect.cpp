@@ -4,14 +4,19 @@
 #include "maindialog.h"
 #include "netguard.h"
 #include "paru16.h"
+#include "paru16a16.h"
 #include "simboard.h"
 #include "simbridge.h"
 #include "simudp.h"
+#include "sliderhandle.h"
 #include "tcpio.h"
 #include "ui_maindialog.h"
 #include "usbio.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -30,6 +35,7 @@ private slots:
 
     void boardIsDescribedReadAndEdited_data();
     void boardIsDescribedReadAndEdited();
+    void sixteenValuesShowAndAreDragged();
 
 private:
     std::unique_ptr<SimBoard> board;
@@ -159,6 +165,18 @@ void TestDynamicConnect::boardIsDescribedReadAndEdited()
         QCOMPARE(editor->par->val, quint16(10 * (editor->par->uid & 0xFFF)));
     QVERIFY(board->dynWritten.isEmpty());
 
+    // Return in an editor toggles no area: no button of the window is a default one.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    int shown = 0;
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (!b->isVisible())
+            continue;
+        ++shown;
+        QVERIFY2(!b->autoDefault() && !b->isDefault(), qPrintable(b->objectName()));
+    }
+    QVERIFY(shown > records);
+
     // An edit goes back as that parameter's record.
     ParU16 *editor = editors.first();
     const unsigned int uid = editor->par->uid;
@@ -166,6 +184,60 @@ void TestDynamicConnect::boardIsDescribedReadAndEdited()
     Par::memoryChange(uid, 0);
     QTRY_VERIFY(!board->dynWritten.isEmpty());
     QCOMPARE(board->dynWritten, u32(uid) + u16(777));
+}
+
+void TestDynamicConnect::sixteenValuesShowAndAreDragged()
+{
+    // One parameter of sixteen numbers 0 to 100, all 0, in the coin validator's area.
+    const unsigned int uid = 1u << 30 | 0x08u << 24 | 1u << 20 | 2u << 12 | 50u;
+    QByteArray record = u32(uid) + u16(0) + u16(100);
+    for (int i = 0; i < 16; ++i)
+        record += u16(0);
+    board->groups[0] = {record};
+    udp = std::make_unique<SimUdp>(board.get());
+    QVERIFY(udp->start());
+    window = std::make_unique<MainDialog>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            return window->ui->conStatus->text() == QLatin1String("Connected")
+                   && window->ui->progressBar->isHidden();
+        },
+        8000));
+    auto *area = window->ui->scrollAreaWidgetContents->findChild<QPushButton *>("tab2Button");
+    QVERIFY(area);
+    area->click();
+    auto *editor = window->ui->scrollAreaWidgetContents->findChild<ParU16A16 *>();
+    QVERIFY(editor && editor->isVisible());
+    const auto sliders = editor->findChildren<QSlider *>();
+    QCOMPARE(sliders.size(), 16);
+    QSlider *slider = sliders.first();
+    // Once the opened area is laid out, there is room for the handle to move.
+    QTRY_VERIFY2(slider->width() >= 20 && slider->height() >= 60,
+                 qPrintable(QString("%1 x %2").arg(slider->width()).arg(slider->height())));
+
+    // Dragged by its handle with the mouse, as in the window, up by half its height. The
+    // parameters of the earlier cases are still in the area: the slider is scrolled to.
+    for (QWidget *p = slider->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *view = qobject_cast<QScrollArea *>(p))
+            view->ensureWidgetVisible(slider);
+    }
+    QApplication::processEvents();
+    const QRect handle = sliderHandle(slider);
+    QVERIFY(slider->rect().contains(handle));
+    QWindow *screen = window->windowHandle();
+    const QPoint from = slider->mapTo(window.get(), handle.center());
+    QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, from);
+    // The window's kinetic scrolling hands the press on a moment later.
+    QTRY_VERIFY(slider->isSliderDown());
+    for (int dy = 4; dy <= slider->height() / 2; dy += 4)
+        QTest::mouseMove(screen, from - QPoint(0, dy));
+    QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier,
+                        from - QPoint(0, slider->height() / 2));
+    QTRY_VERIFY(slider->value() > 20);
+    QTRY_VERIFY(!board->dynWritten.isEmpty());
+    QCOMPARE(board->dynWritten.left(4), u32(uid));
 }
 
 QTEST_MAIN(TestDynamicConnect)

@@ -154,7 +154,7 @@ void TestExchange::sectionsFollowTheTables()
     QCOMPARE(buttons.size(), 13);
     QCOMPARE(buttons[section]->text(), title);
     QCOMPARE(builtEditors(section), editors);
-    checkLabels(section, false);
+    checkLabels(section, true);
 }
 
 void TestExchange::recordGroupsAreTitledAndNumbered()
@@ -389,6 +389,9 @@ void TestExchange::repeatedRecordsShareTheirHelp_data()
     QTest::newRow("minimum float") << 8100 << 8090;
     QTest::newRow("maximum float") << 8121 << 8106;
     QTest::newRow("credit text is its own") << 916 << 916;
+    QTest::newRow("startup text, with the progress") << 92 << 90;
+    QTest::newRow("startup fail, with the pass") << 96 << 94;
+    QTest::newRow("change text, with the token text") << 920 << 918;
     QTest::newRow("maximum banknote value is its own") << 8122 << 8122;
 }
 
@@ -400,9 +403,17 @@ void TestExchange::repeatedRecordsShareTheirHelp()
     QVERIFY(DeviceCfg::helpText.contains(unsigned(folded)));
     QCOMPARE(model()->help(unsigned(id)), DeviceCfg::helpText.value(unsigned(folded)));
 
-    // The info link of a later record opens the first record's text.
-    if (Par *e = editor<Par>(id)) {
-        auto *label = e->findChild<QLabel *>(qobject_cast<ParColor2 *>(e) ? "label0" : "label");
+    // The info link of a later record, or of a pair's second colour, opens the text.
+    Par *e = editor<Par>(id);
+    const char *title = qobject_cast<ParColor2 *>(e) ? "label0" : "label";
+    for (ParColor2 *pair : window->ui->scrollAreaWidgetContents->findChildren<ParColor2 *>()) {
+        if (pair->code1 && pair->id1 == id) {
+            e = pair;
+            title = "label1";
+        }
+    }
+    if (e) {
+        auto *label = e->findChild<QLabel *>(title);
         emit label->linkActivated(QString("#ln%1").arg(id));
         QVERIFY(window->helpWindow);
         QCOMPARE(window->helpWindow->text(), DeviceCfg::helpText.value(unsigned(folded)));
@@ -414,8 +425,14 @@ void TestExchange::everyEditorHasItsHelp()
     chooseOffline();
     const QString missing = QCoreApplication::translate("DeviceCfg", "No help for parameter %1");
     for (Par *e : window->ui->scrollAreaWidgetContents->findChildren<Par *>()) {
-        const int id = idOf(e);
-        QVERIFY2(model()->help(unsigned(id)) != missing.arg(id), qPrintable(QString::number(id)));
+        QList<int> ids{idOf(e)};
+        // Both colours of a pair.
+        if (auto *colours = qobject_cast<ParColor2 *>(e); colours && colours->code1)
+            ids << colours->id1;
+        for (int id : ids) {
+            QVERIFY2(model()->help(unsigned(id)) != missing.arg(id),
+                     qPrintable(QString::number(id)));
+        }
     }
 }
 

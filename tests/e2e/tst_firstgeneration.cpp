@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 #include <cstring>
@@ -37,6 +38,7 @@ private slots:
     void repeatedRecordsShareTheirHelp_data();
     void repeatedRecordsShareTheirHelp();
     void infoLinkOfARecordFieldShowsTheFirstRecordsText();
+    void helpTitlesUseTheLabelsTerms();
 
     void editReachesTheBoard_data();
     void editReachesTheBoard();
@@ -324,6 +326,28 @@ void TestFirstGeneration::infoLinkOfARecordFieldShowsTheFirstRecordsText()
     emit label->linkActivated("#ln26");
     QVERIFY(window->helpWindow);
     QCOMPARE(window->helpWindow->text(), DeviceCfg::helpText.value(6));
+}
+
+void TestFirstGeneration::helpTitlesUseTheLabelsTerms()
+{
+    startWindow();
+    window->settings.setValue("lang", "bg");
+    window->loadLang();
+    modelButtons().at(0)->click();
+    QVERIFY(model());
+    static const QRegularExpression bold("\\A<b>(.*)</b><br>");
+    // A line's title names no line number.
+    static const QRegularExpression lineNumber(" 1 ");
+    QCOMPARE(DeviceCfg::helpText.size(), 54);
+    for (auto it = DeviceCfg::helpText.cbegin(); it != DeviceCfg::helpText.cend(); ++it) {
+        const QRegularExpressionMatch title = bold.match(it.value());
+        QVERIFY2(title.hasMatch(), qPrintable(QString::number(it.key())));
+        QString label = model()->label(it.key());
+        if (it.key() == 284 || it.key() == 418 || it.key() == 552)
+            label.replace(lineNumber, " ");
+        QCOMPARE(title.captured(1), label);
+    }
+    QVERIFY(model()->label(278).startsWith(QString::fromUtf8("Фон")));
 }
 
 void TestFirstGeneration::editReachesTheBoard_data()

@@ -5,15 +5,18 @@
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
+#include "relaytest.h"
 #include "simboard.h"
 #include "simudp.h"
 #include "simusbbus.h"
 #include "simusbdevice.h"
+#include "sysdialog.h"
 #include "ui_maindialog.h"
 #include "usbio.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,10 +39,14 @@ private slots:
     void connectsAndReadsEveryFamily();
     void noDiscoveryWhileConnected();
     void failedReadMakesEveryTransferAndReports();
+    void nonVolatileWordFromTheBoard_data();
+    void nonVolatileWordFromTheBoard();
     void boardThatAnswersGarbage();
     void offlineInterfaceIsReadIntoOnConnection();
     void loadedDumpIsWrittenToTheBoard();
     void storeOnTheBoard();
+    void relayTestGivesTheSettingBack_data();
+    void relayTestGivesTheSettingBack();
     void usbBoardThatLeavesAndReturns();
 
 private:
@@ -134,9 +141,13 @@ void TestFixedConnect::connectsAndReadsEveryFamily()
         QCOMPARE(word(reads[i], 2), i * 60);
         QCOMPARE(word(reads[i], 4), i < 136 ? 60 : 32);
     }
+    // The three families that edit the non-volatile word at 232 read it on its own.
+    const bool nvmWord = model.startsWith("vqControler") && !model.endsWith("Robo");
     const QList<QByteArray> nvmReads = frames(0x06);
-    QCOMPARE(nvmReads.size(), 3);
+    QCOMPARE(nvmReads.size(), nvmWord ? 4 : 3);
     QCOMPARE((QList<int>{word(nvmReads[2], 2), word(nvmReads[2], 4)}), (QList<int>{120, 8}));
+    if (nvmWord)
+        QCOMPARE((QList<int>{word(nvmReads[3], 2), word(nvmReads[3], 4)}), (QList<int>{232, 2}));
     // The resynchronisation after the read sends nothing.
     QVERIFY(frames(0x04).isEmpty());
     QVERIFY(frames(0x07).isEmpty());
@@ -175,9 +186,58 @@ void TestFixedConnect::failedReadMakesEveryTransferAndReports()
                                             "configuration corrupted."),
                               8000);
     QCOMPARE(frames(0x03).size(), 137);
-    QCOMPARE(frames(0x06).size(), 3);
+    QCOMPARE(frames(0x06).size(), 4);
     QCOMPARE(status(), QString("Connected"));
     QVERIFY(frames(0x04).isEmpty());
+}
+
+void TestFixedConnect::nonVolatileWordFromTheBoard_data()
+{
+    QTest::addColumn<QList<int>>("triple");
+    QTest::addColumn<bool>("answered");
+    const QList<QPair<QByteArray, QList<int>>> families{
+        {"first generation", {0x0102, 0x0100, 0x0201}},
+        {"ccTalk", {0x0201, 0x0100, 0x3201}},
+        {"totalizer", {0x0304, 0x0100, 0x0201}}};
+    for (const auto &family : families) {
+        QTest::newRow(family.first + " answers") << family.second << true;
+        QTest::newRow(family.first + " does not answer") << family.second << false;
+    }
+}
+
+void TestFixedConnect::nonVolatileWordFromTheBoard()
+{
+    QFETCH(QList<int>, triple);
+    QFETCH(bool, answered);
+    board->nvm[232] = char(0xD2);   // 1234
+    board->nvm[233] = char(0x04);
+    startUdpBoard(triple);
+    if (!answered) {
+        SimBoard::Fault fault;
+        fault.kind = SimBoard::Fault::NoReply;
+        fault.command = 0x06;
+        fault.address = 232;
+        board->addFault(fault);
+    }
+
+    const QStringList boxes = acceptMessageBoxes(
+        [&] {
+            window = std::make_unique<MainDialog>();
+            QVERIFY(connectedAndRead(*window));
+        },
+        Shown::Text);
+    // An older board that does not know the word is no failed read.
+    QCOMPARE(boxes, QStringList());
+    ParSlider2 *editor = nullptr;
+    for (ParSlider2 *e : window->ui->scrollAreaWidgetContents->findChildren<ParSlider2 *>()) {
+        if (e->id == 0x8000 + 232)
+            editor = e;
+    }
+    QVERIFY(editor);
+    const quint16 shown = answered ? 1234 : 150;   // else the editor's default stays
+    QCOMPARE(editor->findChild<QSpinBox *>("spin")->value(), int(shown));
+    QCOMPARE(quint16(model()->nvmImage[232] | model()->nvmImage[233] << 8), shown);
+    QVERIFY(frames(0x07).isEmpty());
 }
 
 void TestFixedConnect::boardThatAnswersGarbage()
@@ -256,6 +316,67 @@ void TestFixedConnect::storeOnTheBoard()
     answerMessageBox(QMessageBox::Yes);
     window->saveOnDevice();
     QCOMPARE(board->saves, 1);
+}
+
+void TestFixedConnect::relayTestGivesTheSettingBack_data()
+{
+    QTest::addColumn<QList<int>>("triple");
+    QTest::addColumn<int>("relayWord");   // "Relay signal invert"
+    QTest::addColumn<bool>("finish");     // else Escape
+    QTest::newRow("first generation, finished") << QList<int>{0x0102, 0x0100, 0x0201} << 170
+                                                << true;
+    QTest::newRow("ccTalk, escaped") << QList<int>{0x0201, 0x0100, 0x3201} << 7166 << false;
+    QTest::newRow("totalizer, finished") << QList<int>{0x0304, 0x0100, 0x0201} << 7172
+                                         << true;
+    QTest::newRow("robo, escaped") << QList<int>{0x0100, 0x0100, 0x0400} << 7042 << false;
+}
+
+void TestFixedConnect::relayTestGivesTheSettingBack()
+{
+    QFETCH(QList<int>, triple);
+    QFETCH(int, relayWord);
+    QFETCH(bool, finish);
+    board->cfg[relayWord] = 0x05;
+    board->cfg[relayWord + 1] = 0x00;
+    startUdpBoard(triple);
+    window = std::make_unique<MainDialog>();
+    window->show();
+    QVERIFY(connectedAndRead(*window));
+    const auto inImage = [&] {
+        return model()->cfgImage[relayWord] | model()->cfgImage[relayWord + 1] << 8;
+    };
+    QCOMPARE(inImage(), 0x0005);
+    board->clearFrames();
+
+    SysDialog menu(window.get());
+    menu.show();
+    answerModal([&](QWidget *modal) {
+        auto *test = qobject_cast<RelayTest *>(modal);
+        QVERIFY2(test, "expected the relay test");
+        test->findChild<QTimer *>()->stop();   // ticked by hand
+        for (int i = 0; i < 5; ++i)
+            test->timeout();
+        if (finish)
+            test->findChild<QPushButton *>("closeButton")->click();
+        else
+            QTest::keyClick(test, Qt::Key_Escape);
+    });
+    menu.findChild<QPushButton *>("relayButton")->click();
+    QVERIFY(menu.isHidden());
+
+    QList<int> sent;
+    for (const QByteArray &frame : frames(0x04)) {
+        QCOMPARE(word(frame, 2), relayWord);
+        sent << word(frame, 4);
+    }
+    QList<int> expected{0x01, 0, 0x02, 0, 0x04};
+    if (finish)
+        expected << 0;
+    expected << 0x0005;
+    QCOMPARE(sent, expected);
+    // The board, the image and so the next Save hold the user's relays again.
+    QCOMPARE(word(board->cfg, relayWord), 0x0005);
+    QCOMPARE(inImage(), 0x0005);
 }
 
 void TestFixedConnect::usbBoardThatLeavesAndReturns()

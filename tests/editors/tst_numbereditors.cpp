@@ -3,12 +3,12 @@
 #include "parslider2.h"
 #include "parslider2s.h"
 #include "protectedslider.h"
+#include "sliderhandle.h"
 #include "ui_parslider2.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 using Changes = EditorFixture::Changes;
@@ -300,24 +300,6 @@ void TestNumberEditors::signedEditor()
     QVERIFY(f.untouchedOutside(30, 2));
 }
 
-static QRect handleRect(QSlider *slider)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(slider);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = slider->orientation();
-    opt.maximum = slider->maximum();
-    opt.minimum = slider->minimum();
-    opt.sliderPosition = slider->sliderPosition();
-    opt.sliderValue = slider->value();
-    opt.singleStep = slider->singleStep();
-    opt.pageStep = slider->pageStep();
-    opt.upsideDown = slider->invertedAppearance();
-    opt.direction = slider->layoutDirection();
-    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
-                                           slider);
-}
-
 void TestNumberEditors::sliderIgnoresGroovePresses()
 {
     QWidget window;
@@ -335,7 +317,7 @@ void TestNumberEditors::sliderIgnoresGroovePresses()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const QPoint groove(280, 15);
-    QVERIFY(!handleRect(guarded).contains(groove));
+    QVERIFY(!sliderHandle(guarded).contains(groove));
     for (QSlider *slider : std::initializer_list<QSlider *>{plain, guarded}) {
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, groove);
         QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, groove);
@@ -357,7 +339,7 @@ void TestNumberEditors::sliderHandleDrags()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     ProtectedSlider *slider = editor->form->slider;
-    const QPoint start = handleRect(slider).center();
+    const QPoint start = sliderHandle(slider).center();
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, start);
     QVERIFY(slider->isSliderDown());
     QTest::mouseMove(slider, start + QPoint(slider->width() / 2, 0));

@@ -79,6 +79,8 @@ private slots:
 
     void readMakesEveryTransfer();
     void failedReadStillMakesEveryTransfer();
+    void nonVolatileValueReadOnItsOwn_data();
+    void nonVolatileValueReadOnItsOwn();
     void writeSendsTheImageButTheChecksum();
     void textPoolWrites_data();
     void textPoolWrites();
@@ -383,26 +385,47 @@ void TestFixedModels::randomBytesAreRefused()
 void TestFixedModels::systemFlagOfALoadedDump_data()
 {
     QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("fileFlag");
+    QTest::addColumn<bool>("memoryFlag");
+    QTest::addColumn<bool>("refused");    // a file of 8192 bytes whose checksum is wrong
     QTest::addColumn<bool>("flagFromFile");
-    QTest::newRow("1_1 keeps its flag") << "1_1" << false;
-    QTest::newRow("3_0 keeps its flag") << "3_0" << false;
-    QTest::newRow("2_0 takes the file's flag") << "2_0" << true;
+    for (const QString &family : {QString("1_1"), QString("3_0")}) {
+        const QByteArray f = family.toLatin1();
+        QTest::newRow(f + " keeps its flag") << family << true << false << false << false;
+        QTest::newRow(f + " keeps its flag, refused file")
+            << family << true << false << true << false;
+        QTest::newRow(f + " keeps a set flag, refused file")
+            << family << false << true << true << false;
+    }
+    QTest::newRow("2_0 takes the file's flag") << "2_0" << true << false << false << true;
+    QTest::newRow("2_0 keeps what it read of a refused file")
+        << "2_0" << true << false << true << true;
 }
 
 void TestFixedModels::systemFlagOfALoadedDump()
 {
     QFETCH(QString, family);
+    QFETCH(bool, fileFlag);
+    QFETCH(bool, memoryFlag);
+    QFETCH(bool, refused);
     QFETCH(bool, flagFromFile);
     auto saved = makeModel(family);
-    saved->cfgImage[0x1FF5] = 0x80;   // flag set in the file
+    saved->cfgImage[0x1FF5] = fileFlag ? 0x80 : 0x00;
     QByteArray dump = saveDump(*saved, dumpPath("flag.bin"));
-    QCOMPARE(word(reinterpret_cast<const uchar *>(dump.constData()) + 0x1FF4), quint16(0x8001));
+    QCOMPARE(word(reinterpret_cast<const uchar *>(dump.constData()) + 0x1FF4),
+             quint16(fileFlag ? 0x8001 : 0x0001));
+    if (refused)
+        dump[100] = char(dump[100] ^ 0x01);
+    QCOMPARE(dump.size(), 8192);
 
     auto fresh = makeModel(family);
     fresh->cfgImage[0x1FF4] = 0x01;
-    fresh->cfgImage[0x1FF5] = 0x00;   // flag clear in memory
-    QVERIFY(loadDump(*fresh, dump));
-    QCOMPARE(word(fresh->cfgImage + 0x1FF4), quint16(flagFromFile ? 0x8001 : 0x0001));
+    fresh->cfgImage[0x1FF5] = memoryFlag ? 0x80 : 0x00;
+    QCOMPARE(loadDump(*fresh, dump), !refused);
+    const bool flag = flagFromFile ? fileFlag : memoryFlag;
+    QCOMPARE(word(fresh->cfgImage + 0x1FF4), quint16(flag ? 0x8001 : 0x0001));
+    // The rest of a refused file stays as read.
+    QCOMPARE(fresh->cfgImage[100], uchar(dump[100]));
 }
 
 void TestFixedModels::hexDumpStampsTheHeader()
@@ -456,12 +479,16 @@ void TestFixedModels::readMakesEveryTransfer()
     QCOMPARE(link->callsOf("readNvMem"),
              (Calls{{"readNvMem", 0, 60, link->nvm.mid(0, 60)},
                     {"readNvMem", 60, 60, link->nvm.mid(60, 60)},
-                    {"readNvMem", 120, 8, link->nvm.mid(120, 8)}}));
-    QCOMPARE(link->calls.size(), 140);
+                    {"readNvMem", 120, 8, link->nvm.mid(120, 8)},
+                    {"readNvMem", 232, 2, link->nvm.mid(232, 2)}}));
+    QCOMPARE(link->calls.size(), 141);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model.cfgImage), 8192), link->cfg);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage), 128), link->nvm.left(128));
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage) + 128, 128),
-             QByteArray(128, '\xff'));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage) + 128, 104),
+             QByteArray(104, '\xff'));
+    QCOMPARE(word(model.nvmImage + 232), quint16(0xE9E8));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage) + 234, 22),
+             QByteArray(22, '\xff'));
     QCOMPARE(bar.maximum(), 8192);
     QCOMPARE(bar.value(), 8160);
 }
@@ -471,10 +498,46 @@ void TestFixedModels::failedReadStillMakesEveryTransfer()
     DevVqControler2_0 model(nullptr);
     link->failingCalls = {0, 70};
     QVERIFY(model.devRead(&bar));
-    QCOMPARE(link->calls.size(), 140);
+    QCOMPARE(link->calls.size(), 141);
     // A value not read keeps what it held.
     QCOMPARE(model.cfgImage[0], uchar(0xFF));
     QCOMPARE(model.cfgImage[60], uchar(0));
+}
+
+void TestFixedModels::nonVolatileValueReadOnItsOwn_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<bool>("answered");
+    for (const QString &family : families) {
+        const bool reads = family != "Robo" && family != "Exchange";
+        const QByteArray f = family.toLatin1();
+        QTest::newRow(f + " answered") << family << reads << true;
+        if (reads)
+            QTest::newRow(f + " not answered") << family << reads << false;
+    }
+}
+
+void TestFixedModels::nonVolatileValueReadOnItsOwn()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, reads);
+    QFETCH(bool, answered);
+    auto model = makeModel(family);
+    model->nvmImage[232] = 150;
+    model->nvmImage[233] = 0;
+    link->nvm[232] = char(0x34);
+    link->nvm[233] = char(0x12);
+    if (!answered)
+        link->failingCalls = {140};
+
+    // Only the 140 transfers of the image and the first 128 bytes count as the read.
+    QVERIFY(!model->devRead(&bar));
+    QCOMPARE(link->calls.size(), reads ? 141 : 140);
+    if (reads)
+        QCOMPARE((QList<int>{link->calls.last().addr, link->calls.last().count}),
+                 (QList<int>{232, 2}));
+    QCOMPARE(word(model->nvmImage + 232), quint16(reads && answered ? 0x1234 : 150));
 }
 
 void TestFixedModels::writeSendsTheImageButTheChecksum()
@@ -564,13 +627,22 @@ void TestFixedModels::relayTest()
     QFETCH(QString, family);
     QFETCH(int, word);
     auto model = makeModel(family);
+    if (word >= 0) {
+        model->cfgImage[word] = 0x21;   // the user's setting
+        model->cfgImage[word + 1] = 0x00;
+    }
     model->relayTest(0x0105);
+    model->relayTest(0);
+    model->relayTestDone();
     if (word < 0) {
         QVERIFY(link->calls.isEmpty());
         return;
     }
-    QCOMPARE(link->calls, (Calls{{"writeCfg", word, 2, QByteArray("\x05\x01")}}));
-    QCOMPARE(::word(model->cfgImage + word), quint16(0x0105));
+    // The masks reach the board; the image keeps the setting, which goes back at the end.
+    QCOMPARE(link->calls, (Calls{{"writeCfg", word, 2, QByteArray("\x05\x01")},
+                                 {"writeCfg", word, 2, QByteArray("\x00\x00", 2)},
+                                 {"writeCfg", word, 2, QByteArray("\x21\x00", 2)}}));
+    QCOMPARE(::word(model->cfgImage + word), quint16(0x0021));
 }
 
 void TestFixedModels::systemFlag_data()

@@ -86,6 +86,11 @@ void RecordingModel::relayTest(quint16 mask)
     calls << QString("relayTest %1").arg(mask);
 }
 
+void RecordingModel::relayTestDone()
+{
+    calls << "relayTestDone";
+}
+
 QVariant RecordingModel::parHelper(const QString &key, unsigned int id)
 {
     const auto it = hints.constFind(qMakePair(key, id));

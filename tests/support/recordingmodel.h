@@ -37,6 +37,7 @@ public:
     void memoryChange(int id, int size) override;
     void clearNvm() override;
     void relayTest(quint16 mask) override;
+    void relayTestDone() override;
     // Answers from hints; without an entry, as the base model does.
     QVariant parHelper(const QString &key, unsigned int id) override;
 

@@ -302,9 +302,13 @@ void TestUsbOnlyWindow::boardConnectsAndIsRead()
         QCOMPARE(word(reads[i], 2), i * 60);
         QCOMPARE(word(reads[i], 4), i < 136 ? 60 : 32);
     }
+    // The non-volatile word at 232 of the first generation, ccTalk and totalizer follows.
+    const bool nvmWord = !model.endsWith("Robo") && model != "vqExchange";
     const QList<QByteArray> nvmReads = frames(0x06, via);
-    QCOMPARE(nvmReads.size(), 3);
+    QCOMPARE(nvmReads.size(), nvmWord ? 4 : 3);
     QCOMPARE((QList<int>{word(nvmReads[2], 2), word(nvmReads[2], 4)}), (QList<int>{120, 8}));
+    if (nvmWord)
+        QCOMPARE((QList<int>{word(nvmReads[3], 2), word(nvmReads[3], 4)}), (QList<int>{232, 2}));
     // The resynchronisation after the read sends nothing.
     QVERIFY(frames(0x04, via).isEmpty());
     QVERIFY(frames(0x07, via).isEmpty());
@@ -366,7 +370,7 @@ void TestUsbOnlyWindow::failedReadIsReported()
     QCOMPARE(title, QString("Load"));
     // The read goes on past the lost chunk, and nothing is written back.
     QCOMPARE(frames(0x03, SimBoard::Frame::Udp).size(), 137);
-    QCOMPARE(frames(0x06, SimBoard::Frame::Udp).size(), 3);
+    QCOMPARE(frames(0x06, SimBoard::Frame::Udp).size(), 4);
     QVERIFY(frames(0x04, SimBoard::Frame::Udp).isEmpty());
     QCOMPARE(status(), QString(okEn));
     QVERIFY(!storeButton()->isHidden());
