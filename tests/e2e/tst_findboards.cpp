@@ -57,7 +57,8 @@ void TestFindBoards::udpBoardIsFoundAfterAUsbBoardLeft()
     const QList<QByteArray> sent = udpBoard->received(SimBoard::Frame::Udp);
     QCOMPARE(sent.mid(0, 2), (QList<QByteArray>{probe, identify}));
     QCOMPARE(reads(udpBoard, SimBoard::Frame::Udp), 137);
-    QCOMPARE(frames(udpBoard, 6, SimBoard::Frame::Udp).size(), 3);
+    // Bytes 0 to 127 in three frames, then the word at 232.
+    QCOMPARE(frames(udpBoard, 6, SimBoard::Frame::Udp).size(), 4);
     QVERIFY(storeShown());
 }
 
