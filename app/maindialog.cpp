@@ -238,6 +238,10 @@ QProgressBar *MainDialog::progrssBar()
 
 BoardIo *MainDialog::boardIo() const
 {
+    // A connected board that is not read gets nothing, also not the rest of a transfer
+    // that lost its board while this one came.
+    if (board == Board::Unread)
+        return nullptr;
 #ifdef VQ_USB_EDITION
     return usb;
 #else
@@ -250,7 +254,9 @@ void MainDialog::writeFlash()
     ui->progressBar->setValue(0);
     ui->progressBar->setFormat(tr("Update device %p%"));
     ui->progressBar->show();
+    ++transfers;
     DeviceCfg::current->devWrite(ui->progressBar);
+    transferDone();
     ui->progressBar->hide();
 }
 
@@ -260,8 +266,24 @@ void MainDialog::writeFlashText(int count)
     ui->progressBar->setMaximum(count);
     ui->progressBar->setFormat(tr("Update texts %p%"));
     ui->progressBar->show();
+    ++transfers;
     DeviceCfg::current->devWriteText(ui->progressBar, count);
+    transferDone();
     ui->progressBar->hide();
+}
+
+void MainDialog::transferDone()
+{
+    if (--transfers > 0 || !readWaiting)
+        return;
+    readWaiting = false;
+    // Queued, so that what the transfer's caller still sends is done first; it goes
+    // nowhere, as the board waiting is not read.
+    const quint64 waiting = connections;
+    QTimer::singleShot(0, this, [this, waiting] {
+        if (connections == waiting)
+            askAndRead();
+    });
 }
 
 void MainDialog::syncMemToPar()
@@ -455,15 +477,28 @@ void MainDialog::connectBoard()
     // A board that comes in place of one that was read without leaving first.
     if (board == Board::Read)
         boardLeft();
-    const bool first = selectMode;
+    firstBoard = selectMode;
     if (selectMode) {
         selectMode = false;
         clearModelList();
         buildInterface();
     }
     board = Board::Unread;
+    ++connections;
     offerCommands();
-    if (!first && Par::reports != savedReports) {
+    askAndRead();
+}
+
+void MainDialog::askAndRead()
+{
+    if (board != Board::Unread)
+        return;
+    // The transfer of a board that left meanwhile still runs: this one is read after it.
+    if (transfers > 0) {
+        readWaiting = true;
+        return;
+    }
+    if (!firstBoard && Par::reports != savedReports) {
         // Reading later is offered with the answer No.
         ui->butDevRead->hide();
         const bool replace = replaceEditedWork();
@@ -487,7 +522,8 @@ bool MainDialog::replaceEditedWork()
 
 void MainDialog::readBoard()
 {
-    if (board != Board::Unread)
+    // During another board's transfer the read waits for it (see askAndRead).
+    if (board != Board::Unread || transfers > 0)
         return;
     // A board of another version of the family gets an interface of its own layout.
     if (DeviceCfg::current->layoutKey() != builtLayout)
@@ -498,7 +534,9 @@ void MainDialog::readBoard()
     ui->progressBar->setValue(0);
     ui->progressBar->setFormat(tr("Loading configuration %p%"));
     ui->progressBar->show();
+    ++transfers;
     const bool failed = DeviceCfg::current->devRead(ui->progressBar);
+    transferDone();
     ui->progressBar->hide();
     if (board == Board::Reading)
         board = failed ? Board::Unread : Board::Read;

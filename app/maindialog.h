@@ -110,6 +110,11 @@ private:
 
     void selectModel(DeviceCfg *model);
     void connectBoard();
+    // Asks before offline work is read over, then reads the board connected last; once
+    // a transfer that runs is over.
+    void askAndRead();
+    // A transfer with the board ended; a board that connected during it is read next.
+    void transferDone();
     void saveOnBoard();
     void buildInterface();
     // The interface built anew for the current triple; boards' buttons stay.
@@ -134,6 +139,14 @@ private:
     unsigned int savedReports = 0;
     // The layout key of the current model that the interface was built for.
     quint32 builtLayout = 0;
+    // Reads, writes and text writes running (they process events between frames).
+    int transfers = 0;
+    // A board connected during one of them, and waits for its end to be read.
+    bool readWaiting = false;
+    // Connections so far: a read that waited is for the board connected last.
+    quint64 connections = 0;
+    // The board connected last built the interface.
+    bool firstBoard = false;
 };
 
 // The one main window.

@@ -369,14 +369,14 @@ void DevCom2::devWrite(QProgressBar *bar)
 {
     if (bar)
         bar->setMaximum(0);
-    BoardIo *io = mw ? mw->boardIo() : nullptr;
     DataStream ds;
     ds.storeBegin(groupStart[0]);
     unsigned char chunk[writeChunk];
     unsigned char seq = 1;
     do {
         const int n = ds.storeTo(chunk, writeChunk);
-        if (io)
+        // Asked for each chunk, as the board may have gone meanwhile.
+        if (BoardIo *io = mw ? mw->boardIo() : nullptr)
             io->writeDynCfg(chunk, n, seq, ds.chunkComplete);
         QCoreApplication::processEvents();
         seq = 2;

@@ -169,6 +169,9 @@ void SimBoard::applyFaults(Answer &answer, int command, int address)
         case Fault::Trickle:
             answer.trickleMs = fault.delayMs;
             break;
+        case Fault::Leave:
+            answer.leaves = true;
+            break;
         }
         if (fault.shots > 0 && --fault.shots == 0)
             faults.removeAt(i);

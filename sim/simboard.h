@@ -30,6 +30,9 @@ public:
             Stray,         // value stray datagrams follow the reply (UDP), or bytes (TCP)
             SecondAddress, // a spoilt copy comes first from the second address (UDP)
             Trickle,       // TCP: the reply leaves one byte at a time, delayMs apart
+            // The board answers this frame and then goes away: unplugged from USB, silent
+            // on UDP, its bridge closing the connection.
+            Leave,
         };
         Kind kind = NoReply;
         // -1: any command; 0 is the UDP probe of either link; over TCP the frame's code
@@ -63,6 +66,8 @@ public:
         int strays = 0;
         bool secondAddress = false;
         int trickleMs = -1;
+        // The board has gone; its transport takes it away.
+        bool leaves = false;
     };
 
     SimBoard();

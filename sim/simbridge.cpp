@@ -89,7 +89,9 @@ void SimBridge::takeConnection()
 void SimBridge::readFrames()
 {
     auto *socket = qobject_cast<QTcpSocket *>(sender());
-    if (!socket || !pending.contains(socket))
+    // A connection the bridge is closing serves nothing more.
+    if (!socket || !pending.contains(socket)
+        || socket->state() != QAbstractSocket::ConnectedState)
         return;
     QByteArray &in = pending[socket];
     in += socket->readAll();
@@ -102,6 +104,14 @@ void SimBridge::readFrames()
         frame.to = socket->localAddress();
         in.remove(0, frame.data.size());
         const SimBoard::Answer answer = board->serveBridge(frame);
+        if (answer.leaves) {
+            // The last answer goes out before the connection closes; what else is in its
+            // buffer is not served.
+            if (answer.replies)
+                socket->write(answer.reply);
+            dropConnections();
+            return;
+        }
         if (!answer.replies)
             continue;
         QByteArray reply = answer.reply;

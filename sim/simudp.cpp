@@ -84,6 +84,9 @@ void SimUdp::readFrom(QUdpSocket *in)
         lastPort = frame.fromPort;
 
         const SimBoard::Answer answer = board->serve(frame);
+        // Its last answer, if any, still goes out.
+        if (answer.leaves)
+            silent = true;
         if (!answer.replies)
             continue;
 

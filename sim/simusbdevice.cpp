@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QObject>
 
 #include <cerrno>
 #include <cstddef>
@@ -62,8 +63,17 @@ struct SimUsbDevice::Private
     qint64 readyAt = 0;
     bool halted = false;
     bool present = false;
+    // The board leaves once its reply is read (or at once, without one); then it has
+    // gone, and the next request fails.
+    bool leavesAfterReply = false;
+    bool leaving = false;
     QElapsedTimer clock;
     Counts counts;
+    // On the testbed, its removal not yet announced; the main thread's alone.
+    bool onBus = false;
+    // Where the worker thread leaves the removal of a board that left, for the main
+    // thread; pending notices go with it.
+    QObject notices;
 
     static void drop(Urbs &queues)
     {
@@ -94,8 +104,7 @@ SimUsbDevice::SimUsbDevice(SimUsbBus *bus, SimBoard *board, const Setup &setup)
 
 SimUsbDevice::~SimUsbDevice()
 {
-    if (plugged())
-        unplug();
+    unplug();
     if (setup.unopenable)
         QDir(bus->rootDir() + devNode()).removeRecursively();
     else
@@ -170,8 +179,10 @@ bool SimUsbDevice::plug()
         d->halted = false;
         d->present = true;
     }
-    if (bus->addDevice(description()))
+    if (bus->addDevice(description())) {
+        d->onBus = true;
         return true;
+    }
     QMutexLocker lock(&d->mutex);
     d->present = false;
     return false;
@@ -179,14 +190,36 @@ bool SimUsbDevice::plug()
 
 void SimUsbDevice::unplug()
 {
+    announceRemoval();
+}
+
+void SimUsbDevice::pull()
+{
+    d->present = false;
+    d->leavesAfterReply = false;
+    d->leaving = false;
+    d->dropUrbs();
+    d->hasReply = false;
+}
+
+void SimUsbDevice::leave()
+{
+    // The cable is pulled: from the next request on everything fails, and the bus learns
+    // of it a moment later, as from a real hub.
+    d->leavesAfterReply = false;
+    d->leaving = true;
+    QMetaObject::invokeMethod(&d->notices, [this] { announceRemoval(); }, Qt::QueuedConnection);
+}
+
+void SimUsbDevice::announceRemoval()
+{
     {
         QMutexLocker lock(&d->mutex);
-        if (!d->present)
-            return;
-        d->present = false;
-        d->dropUrbs();
-        d->hasReply = false;
+        pull();
     }
+    if (!d->onBus)
+        return;
+    d->onBus = false;
     bus->uevent(sysPath(), "remove");
     bus->removeDevice(sysPath());
 }
@@ -219,6 +252,9 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
     QMutexLocker lock(&d->mutex);
     const gulong request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData *arg = umockdev_ioctl_client_get_arg(client);
+    // The requests in flight when the board left complete; the next one finds it gone.
+    if (d->leaving && request == USBDEVFS_SUBMITURB)
+        pull();
     if (!d->present) {
         complete(client, -1, ENODEV);
         return true;
@@ -296,6 +332,8 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
                 urb->actual_length = n;
                 urb->status = d->reply.size() > room ? -EOVERFLOW : 0;
                 d->hasReply = false;
+                if (d->leavesAfterReply)
+                    leave();
                 mine.done.append(mine.in.takeFirst());
             }
         }
@@ -392,6 +430,11 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
         d->reply = answer.reply;
         d->readyAt = d->clock.elapsed() + answer.delayMs;
         urb->actual_length = length;
+        if (answer.leaves) {
+            d->leavesAfterReply = answer.replies;
+            if (!answer.replies)
+                leave();
+        }
         d->urbs[client].done.append(urbData);
     } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == 0x81) {
         d->urbs[client].in.append(urbData);

@@ -37,7 +37,9 @@ public:
 
     // Adds the device to the bus (an "add" uevent).
     bool plug();
-    // The cable is pulled: a "remove" uevent, and every ioctl fails with ENODEV.
+    // The cable is pulled: a "remove" uevent, and every ioctl fails with ENODEV. A board
+    // that leaves through its fault is pulled at once and removed from the bus from the
+    // main thread's event loop.
     void unplug();
     bool plugged() const;
 
@@ -67,6 +69,14 @@ public:
 
 private:
     QString description() const;
+    // Every ioctl fails from now on; under the device's lock.
+    void pull();
+    // The board has gone: the next request fails, and the removal follows from the main
+    // thread's event loop; under the device's lock.
+    void leave();
+    // Pulls the device, and announces its removal from the testbed with a "remove"
+    // uevent; main thread only.
+    void announceRemoval();
 
     struct Private;
     Private *d;

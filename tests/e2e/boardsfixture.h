@@ -9,6 +9,7 @@
 #include "devicecfg.h"
 #include "maindialog.h"
 #include "netguard.h"
+#include "par.h"
 #include "simboard.h"
 #include "simudp.h"
 #include "simusbbus.h"
@@ -153,6 +154,8 @@ protected:
     {
         DeviceCfg::first = nullptr;
         DeviceCfg::current = nullptr;
+        // A fresh window: nothing was edited yet.
+        Par::reports = 0;
         QSettings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat)
             .setValue("lang", "en");
     }
@@ -298,6 +301,9 @@ protected:
         return waitStatus(connectedText, timeout)
                && QTest::qWaitFor([&] { return !reading(); }, 5000);
     }
+
+    // The USB link scans at the next event processing, without waiting for its timer.
+    void scanSoon() { QMetaObject::invokeMethod(window->usb, "scan", Qt::QueuedConnection); }
 
     // Runs until the USB link's scan timer has fired count times more.
     bool waitScans(int count)
