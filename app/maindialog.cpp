@@ -51,8 +51,6 @@ MainDialog *mw = nullptr;
 
 namespace {
 
-const char authoringFolder[] = "../vqConfigurator/";
-
 // The maker's web page shown in the version label; a setting, so a reseller can point
 // it elsewhere.
 const char homePageKey[] = "homePage";
@@ -79,6 +77,7 @@ MainDialog::MainDialog(QWidget *parent)
 {
     ui = new Ui_MainDialog;
     mw = this;
+    ModelWindow::current = this;
     helpWindow = nullptr;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -197,6 +196,9 @@ MainDialog::MainDialog(QWidget *parent)
 
 MainDialog::~MainDialog()
 {
+    // Nothing reaches the window once it goes.
+    if (ModelWindow::current == this)
+        ModelWindow::current = nullptr;
     qApp->removeEventFilter(this);
     // A link closing its board on the way out must not reach a half-destroyed window.
     if (usb)
@@ -221,20 +223,35 @@ QString MainDialog::versionText() const
              QString::number(vqVersionPatch), link);
 }
 
-QString MainDialog::filePath(const QString &name)
-{
-    const QString authored = authoringFolder + name;
-    if (QFile::exists(authored))
-        return authored;
-    return ":/" + name;
-}
-
-#ifndef VQ_USB_EDITION
 QProgressBar *MainDialog::progrssBar()
 {
     return ui->progressBar;
 }
-#endif
+
+QString MainDialog::fileFolder() const
+{
+    return lastDir;
+}
+
+void MainDialog::setFileFolder(const QString &folder)
+{
+    lastDir = folder;
+}
+
+QVariant MainDialog::setting(const QString &key, const QVariant &fallback) const
+{
+    return settings.value(key, fallback);
+}
+
+void MainDialog::offerHelp(QLabel *label)
+{
+    connect(label, SIGNAL(linkActivated(QString)), this, SLOT(showHelp(QString)));
+}
+
+void MainDialog::followSection(QAbstractButton *button)
+{
+    connect(button, SIGNAL(toggled(bool)), this, SLOT(scrollToTab()), Qt::QueuedConnection);
+}
 
 BoardIo *MainDialog::boardIo() const
 {

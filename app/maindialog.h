@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardio.h"
+#include "modelwindow.h"
 
 #include <QDialog>
 #include <QSettings>
@@ -17,7 +18,7 @@ class Ui_MainDialog;
 
 // The one main window: button row, connection status, the model list or the device
 // interface in a scroll area, and the progress bar of transfers.
-class MainDialog : public QDialog
+class MainDialog : public QDialog, public ModelWindow
 {
     Q_OBJECT
 
@@ -25,16 +26,18 @@ public:
     explicit MainDialog(QWidget *parent = nullptr);
     ~MainDialog() override;
 
-    // A file of this name in the authoring folder if one exists, else the resource.
-    static QString filePath(const QString &name);
+    using ModelWindow::filePath;
     // Turns the sheet's "sp" lengths into pixels scaled by scaleFactor.
     static QString spToPx(QString sheet);
 
-#ifndef VQ_USB_EDITION
-    QProgressBar *progrssBar();
-#endif
     // The link the models use: the current link, or the USB-only edition's one link.
-    BoardIo *boardIo() const;
+    BoardIo *boardIo() const override;
+    QProgressBar *progrssBar() override;
+    QString fileFolder() const override;
+    void setFileFolder(const QString &folder) override;
+    QVariant setting(const QString &key, const QVariant &fallback) const override;
+    void offerHelp(QLabel *label) override;
+    void followSection(QAbstractButton *button) override;
     void writeFlash();
     void writeFlashText(int count);
     void syncMemToPar();

@@ -9,7 +9,7 @@
 #include "datastream.h"
 #include "boardio.h"
 #include "devtab.h"
-#include "maindialog.h"
+#include "modelwindow.h"
 #include "parbgr.h"
 #include "parcol.h"
 #include "parm16.h"
@@ -210,7 +210,7 @@ bool DevCom2::devRead(QProgressBar *bar)
 {
     if (bar)
         bar->setMaximum(0);
-    BoardIo *io = mw ? mw->boardIo() : nullptr;
+    BoardIo *io = ModelWindow::link();
     if (!io)
         return true;
     // Another board's block is not offered to this one.
@@ -369,7 +369,7 @@ void DevCom2::devWrite(QProgressBar *bar)
 {
     if (bar)
         bar->setMaximum(0);
-    BoardIo *io = mw ? mw->boardIo() : nullptr;
+    BoardIo *io = ModelWindow::link();
     DataStream ds;
     ds.storeBegin(groupStart[0]);
     unsigned char chunk[writeChunk];
@@ -688,7 +688,7 @@ void DevCom2::saveHelp()
 
 void DevCom2::memoryChange(int id, int)
 {
-    BoardIo *io = mw ? mw->boardIo() : nullptr;
+    BoardIo *io = ModelWindow::link();
     DataStream ds;
     ds.storeBegin(static_cast<quint32>(id));
     unsigned char chunk[writeChunk];
@@ -744,6 +744,6 @@ void DevCom2::changeMachineSetup()
             machineSetup[i] = 0xFFFF;
     }
     packWords(machineSetup, bytes, setupWords);
-    if (mw && mw->boardIo())
-        mw->boardIo()->writeMachineSetup(bytes, sizeof bytes);
+    if (BoardIo *io = ModelWindow::link())
+        io->writeMachineSetup(bytes, sizeof bytes);
 }

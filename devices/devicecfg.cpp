@@ -1,6 +1,6 @@
 #include "devicecfg.h"
 
-#include "maindialog.h"
+#include "modelwindow.h"
 #include "scale.h"
 
 #include <QCoreApplication>
@@ -166,7 +166,8 @@ QWidget *DeviceCfg::newTab(QWidget *parent, QLayout *layout, const QString &titl
     contents->hide();
 
     connect(button, SIGNAL(toggled(bool)), contents, SLOT(setVisible(bool)));
-    connect(button, SIGNAL(toggled(bool)), mw, SLOT(scrollToTab()), Qt::QueuedConnection);
+    if (ModelWindow::current)
+        ModelWindow::current->followSection(button);
 
     layout->addWidget(button);
     layout->addWidget(contents);

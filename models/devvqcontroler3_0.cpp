@@ -1,6 +1,6 @@
 #include "devvqcontroler3_0.h"
 
-#include "maindialog.h"
+#include "modelwindow.h"
 
 #include <QGroupBox>
 #include <QLayout>
@@ -202,8 +202,10 @@ void DevVqControler3_0::timerView(QWidget *section)
 
 void DevVqControler3_0::wifi(QWidget *section)
 {
-    const QString host = mw ? mw->settings.value(remoteServerKey, remoteServerDefault).toString()
-                            : QString(remoteServerDefault);
+    const QString host =
+        ModelWindow::current
+            ? ModelWindow::current->setting(remoteServerKey, remoteServerDefault).toString()
+            : QString(remoteServerDefault);
     text(section, 6992, QString());
     text(section, 6994, QString(), true);
     text(section, 6996, QString(), true);
