@@ -281,6 +281,19 @@ void MainDialog::writeFlashText(int count)
     ui->progressBar->hide();
 }
 
+void MainDialog::writeTextPool(unsigned char *image, int used, const QList<int> &moved)
+{
+    // Texts packed while edits are not reported stay in the image.
+    if (Par::disableUpdates != 0)
+        return;
+    ++Par::reports;
+    writeFlashText(used);
+    for (int offset : moved) {
+        if (BoardIo *io = boardIo())
+            io->writeCfg(image + offset, offset, 2);
+    }
+}
+
 void MainDialog::syncMemToPar()
 {
     const QList<Par *> editors = ui->scrollAreaWidgetContents->findChildren<Par *>();

@@ -38,6 +38,7 @@ public:
     QVariant setting(const QString &key, const QVariant &fallback) const override;
     void offerHelp(QLabel *label) override;
     void followSection(QAbstractButton *button) override;
+    void writeTextPool(unsigned char *image, int used, const QList<int> &moved) override;
     void writeFlash();
     void writeFlashText(int count);
     void syncMemToPar();

@@ -2,6 +2,7 @@
 
 #include "modelwindow.h"
 #include "scale.h"
+#include "textslot.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -14,6 +15,15 @@ DeviceCfg *DeviceCfg::first = nullptr;
 DeviceCfg *DeviceCfg::current = nullptr;
 QMap<unsigned int, QString> DeviceCfg::helpText;
 
+namespace {
+
+TextPoolOwner *currentModel()
+{
+    return DeviceCfg::current;
+}
+
+} // namespace
+
 DeviceCfg::DeviceCfg(QObject *parent)
     : QObject(parent)
     , ver{0, 0, 0}
@@ -23,6 +33,8 @@ DeviceCfg::DeviceCfg(QObject *parent)
     while (*tail)
         tail = &(*tail)->nextModel;
     *tail = this;
+    // The text pool, below the models, writes through the model in use.
+    TextSlot::owner = currentModel;
 }
 
 // Models live until the main window goes; unlinking keeps the list sound even then.
@@ -69,6 +81,12 @@ quint32 DeviceCfg::layoutKey()
 bool DeviceCfg::hasConfiguration()
 {
     return true;
+}
+
+void DeviceCfg::textsPacked(int used, const QList<int> &moved)
+{
+    if (ModelWindow::current)
+        ModelWindow::current->writeTextPool(textBase(), used, moved);
 }
 
 bool DeviceCfg::isVerCompatible(quint16 a, quint16 b, quint16 c)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textpoolowner.h"
+
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -19,7 +21,7 @@ class QWidget;
 
 // The model of one kind of board. Every model registers itself on creation; a board's
 // identification triple picks one, which becomes `current` for the rest of the run.
-class DeviceCfg : public QObject
+class DeviceCfg : public QObject, public TextPoolOwner
 {
     Q_OBJECT
 
@@ -29,7 +31,7 @@ public:
 
     virtual bool isCompatible(quint16 a, quint16 b, quint16 c);
     virtual QString name() = 0;
-    virtual unsigned char *textBase() = 0;
+    unsigned char *textBase() override = 0;
     virtual bool readFile(QFile &file) = 0;
     virtual bool writeFile(QFile &file) = 0;
     virtual void hexDump(QString &text) = 0;
@@ -55,6 +57,8 @@ public:
     virtual quint32 layoutKey();
     // False for a model without a configuration to save or to store on the board.
     virtual bool hasConfiguration();
+    // The text pool's writes go through the main window.
+    void textsPacked(int used, const QList<int> &moved) override;
 
     static bool isVerCompatible(quint16 a, quint16 b, quint16 c);
 

@@ -2,6 +2,7 @@
 
 #include "boardio.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -11,7 +12,7 @@ class QProgressBar;
 
 // What the editors and the device models use of the main window, which implements it:
 // the link of the board, the progress bar of transfers, the folder of the file dialogs,
-// the settings, the help display and the scrolling to a section.
+// the settings, the help display, the scrolling to a section and the text pool's writes.
 class ModelWindow
 {
 public:
@@ -36,6 +37,10 @@ public:
     virtual void offerHelp(QLabel *label) = 0;
     // A section's button, once toggled, is scrolled to the top of the window.
     virtual void followSection(QAbstractButton *button) = 0;
+    // The text pool in image was packed anew: unless edits go unreported, its first used
+    // bytes go to the board with a progress bar, then the offset words at the image
+    // offsets in moved.
+    virtual void writeTextPool(unsigned char *image, int used, const QList<int> &moved) = 0;
 
 protected:
     ModelWindow() = default;

@@ -268,7 +268,7 @@ void DevVqFixed::createInterface(QWidget *parent)
     if (layout.poolReversed)
         TextSlot::initRev(cfgImage + layout.poolStart, layout.poolCapacity);
     else
-        TextSlot::init(cfgImage + layout.poolStart, cfgImage);
+        TextSlot::init(cfgImage + layout.poolStart, layout.poolCapacity);
 
     auto *top = new QVBoxLayout(parent);
     top->setContentsMargins(0, 0, 0, 0);
