@@ -1,5 +1,6 @@
 #include "devicecfg.h"
 
+#include "modelchoice.h"
 #include "modelwindow.h"
 #include "scale.h"
 #include "textslot.h"
@@ -33,7 +34,9 @@ DeviceCfg::DeviceCfg(QObject *parent)
     while (*tail)
         tail = &(*tail)->nextModel;
     *tail = this;
-    // The text pool, below the models, writes through the model in use.
+    // The links and the text pool, below the models, reach the registry and the model in
+    // use through these.
+    ModelChoice::registry = &DeviceCfg::isVerCompatible;
     TextSlot::owner = currentModel;
 }
 

@@ -1,7 +1,7 @@
 #include "usbio.h"
 
-#include "devicecfg.h"
 #include "dynblock.h"
+#include "modelchoice.h"
 #include "usbbuffer.h"
 
 #include <QDebug>
@@ -250,7 +250,7 @@ bool UsbIo::identify(int id, QSet<int> &skipped)
         releaseHandle();
         return false;
     }
-    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+    if (ModelChoice::accepts(ver[0], ver[1], ver[2])) {
         openId = id;
         ++opened;
         skipped.clear();
@@ -333,7 +333,7 @@ void UsbIo::udpOpen()
         dropUdpBoard(false);
         return;
     }
-    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+    if (ModelChoice::accepts(ver[0], ver[1], ver[2])) {
         udpConnected = true;
         udpMissed = 0;
         udpRefused.clear();

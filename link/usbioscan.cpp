@@ -4,7 +4,7 @@
 
 #include "usbio.h"
 
-#include "devicecfg.h"
+#include "modelchoice.h"
 
 #include <QList>
 #include <QMessageBox>
