@@ -2,24 +2,17 @@
 #include "ui_maindialog.h"
 
 #include "devcom2.h"
-#ifndef VQ_USB_EDITION
-#include "devesprelay.h"
-#endif
 #include "devicecfg.h"
 #include "devvqcontroler1_1.h"
 #include "devvqcontroler2_0.h"
 #include "devvqcontroler3_0.h"
 #include "devvqcontrolerrobo1_0.h"
 #include "devvqexchange1_0.h"
+#include "edition.h"
 #include "par.h"
 #include "scale.h"
 #include "setupdialog.h"
 #include "sysdialog.h"
-#ifndef VQ_USB_EDITION
-#include "tcpio.h"
-#endif
-#include "usbio.h"
-#include "version.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -115,12 +108,7 @@ MainDialog::MainDialog(QWidget *parent)
     connect(ui->butSetup, SIGNAL(clicked(bool)), this, SLOT(setup()));
     connect(ui->butLoad, SIGNAL(clicked(bool)), this, SLOT(load()));
     connect(ui->butSave, SIGNAL(clicked(bool)), this, SLOT(save()));
-#ifdef VQ_USB_EDITION
-    ui->butDevSave->setObjectName("butUsbSave");
-    connect(ui->butDevSave, SIGNAL(clicked(bool)), this, SLOT(saveUsb()));
-#else
-    connect(ui->butDevSave, SIGNAL(clicked(bool)), this, SLOT(saveOnDevice()));
-#endif
+    connectStoreButton(ui->butDevSave);
 
     translator = new QTranslator(this);
     QCoreApplication::installTranslator(translator);
@@ -151,18 +139,11 @@ MainDialog::MainDialog(QWidget *parent)
     for (DeviceCfg *model : offline) {
         auto *button = new QPushButton(model->name(), ui->scrollAreaWidgetContents);
         button->setProperty("dev", QVariant::fromValue(static_cast<void *>(model)));
-#ifdef VQ_USB_EDITION
-        connect(button, SIGNAL(clicked(bool)), this, SLOT(selectDevice()));
-#else
-        connect(button, SIGNAL(clicked(bool)), this, SLOT(selectControls()));
-#endif
+        connectModelButton(button);
         list->addWidget(button);
     }
     new DevVqControlerRobo1_0(this);
     new DevCom2(this);
-#ifndef VQ_USB_EDITION
-    new DevEspRelay(this);
-#endif
     list->addStretch();
 
     auto *version = new QLabel(this);
@@ -171,27 +152,8 @@ MainDialog::MainDialog(QWidget *parent)
     connect(version, SIGNAL(linkActivated(QString)), this, SLOT(openBrowser(QString)));
     list->addWidget(version);
 
-#ifdef VQ_USB_EDITION
-    usbDisconnect();
-
-    usb = new UsbIo(this);
-    connect(usb, SIGNAL(connected()), this, SLOT(usbConnect()));
-    connect(usb, SIGNAL(disconnected()), this, SLOT(usbDisconnect()));
-    QTimer::singleShot(20, usb, SLOT(scan()));
-#else
-    devDisconnect();
-
-    usb = new UsbIo(this);
-    io = usb;
-    connect(usb, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceUsb(QString,int)));
-    connect(usb, SIGNAL(connected()), this, SLOT(devConnect()));
-    connect(usb, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
-
-    tcp = new TcpIo(this);
-    connect(tcp, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceTcp(QString,int)));
-    connect(tcp, SIGNAL(connected()), this, SLOT(devConnect()));
-    connect(tcp, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
-#endif
+    // The main program's links come with the bridge board's model, the last registered.
+    createLinks();
 }
 
 MainDialog::~MainDialog()
@@ -201,12 +163,7 @@ MainDialog::~MainDialog()
         ModelWindow::current = nullptr;
     qApp->removeEventFilter(this);
     // A link closing its board on the way out must not reach a half-destroyed window.
-    if (usb)
-        usb->disconnect(this);
-#ifndef VQ_USB_EDITION
-    if (tcp)
-        tcp->disconnect(this);
-#endif
+    disconnectLinks();
     if (editsHeld)
         --Par::disableUpdates;
     delete helpWindow;
@@ -219,8 +176,8 @@ QString MainDialog::versionText() const
     const QString link = QString("<a href=\"%1\">%2</a>")
                              .arg(page.toString().toHtmlEscaped(), page.host().toHtmlEscaped());
     return tr("vqConfigurator version:%1.%2.%3<br>visit us at %4")
-        .arg(QString::number(vqVersionMajor), QString::number(vqVersionMinor),
-             QString::number(vqVersionPatch), link);
+        .arg(QString::number(Edition::versionMajor), QString::number(Edition::versionMinor),
+             QString::number(Edition::versionPatch), link);
 }
 
 QProgressBar *MainDialog::progrssBar()
@@ -253,21 +210,12 @@ void MainDialog::followSection(QAbstractButton *button)
     connect(button, SIGNAL(toggled(bool)), this, SLOT(scrollToTab()), Qt::QueuedConnection);
 }
 
-BoardIo *MainDialog::boardIo() const
-{
-#ifdef VQ_USB_EDITION
-    return usb;
-#else
-    return io;
-#endif
-}
-
 void MainDialog::writeFlash()
 {
     ui->progressBar->setValue(0);
     ui->progressBar->setFormat(tr("Update device %p%"));
     ui->progressBar->show();
-    DeviceCfg::current->devWrite(ui->progressBar);
+    writeModel(ui->progressBar);
     ui->progressBar->hide();
 }
 
@@ -277,7 +225,7 @@ void MainDialog::writeFlashText(int count)
     ui->progressBar->setMaximum(count);
     ui->progressBar->setFormat(tr("Update texts %p%"));
     ui->progressBar->show();
-    DeviceCfg::current->devWriteText(ui->progressBar, count);
+    writeModelText(ui->progressBar, count);
     ui->progressBar->hide();
 }
 
@@ -383,102 +331,24 @@ void MainDialog::boardLeft()
         offerCommands();
 }
 
-#ifdef VQ_USB_EDITION
-void MainDialog::selectDevice()
+DeviceCfg *MainDialog::modelOf(const QObject *button)
 {
-    selectModel(static_cast<DeviceCfg *>(sender()->property("dev").value<void *>()));
+    return static_cast<DeviceCfg *>(button->property("dev").value<void *>());
 }
 
-void MainDialog::saveUsb()
+void MainDialog::boardConnected(const QString &status)
 {
-    saveOnBoard();
-}
-
-void MainDialog::usbConnect()
-{
-    ui->conStatus->setText(tr("USB:Ok"));
+    ui->conStatus->setText(status);
     ui->butDevSave->show();
     connectBoard();
 }
 
-void MainDialog::usbDisconnect()
+void MainDialog::boardGone(const QString &status)
 {
-    ui->conStatus->setText(tr("USB:Missing"));
+    ui->conStatus->setText(status);
     ui->butDevSave->hide();
     boardLeft();
 }
-#else
-void MainDialog::selectControls()
-{
-    selectModel(static_cast<DeviceCfg *>(sender()->property("dev").value<void *>()));
-}
-
-void MainDialog::saveOnDevice()
-{
-    saveOnBoard();
-}
-
-void MainDialog::detectedDeviceUsb(QString, int id)
-{
-    usb->open(id);
-}
-
-void MainDialog::detectedDeviceTcp(QString name, int id)
-{
-    // A board is announced at each of its answers: one button per board, made again
-    // once the old one has gone with the model list.
-    const auto shown = ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-        QString(), Qt::FindDirectChildrenOnly);
-    for (const QPushButton *other : shown) {
-        const QVariant uid = other->property("uid");
-        if (uid.isValid() && uid.toInt() == id)
-            return;
-    }
-    auto *button = new QPushButton(name, ui->scrollAreaWidgetContents);
-    button->setProperty("uid", id);
-    connect(button, SIGNAL(clicked(bool)), this, SLOT(openDevice()));
-    // Newer boards go above older ones, in the model list and in an interface alike:
-    // every one of them lays the scroll area out in a box.
-    if (auto *box = qobject_cast<QBoxLayout *>(ui->scrollAreaWidgetContents->layout()))
-        box->insertWidget(0, button);
-}
-
-void MainDialog::openDevice()
-{
-    QObject *button = sender();
-    if (!button)
-        return;
-    // One board at a time: the connected board keeps the window.
-    if (!DevIo::scanEnabled) {
-        QMessageBox::information(this, tr("Connection"), tr("A device is already connected."));
-        return;
-    }
-    tcp->open(button->property("uid").toInt());
-}
-
-void MainDialog::devConnect()
-{
-    if (auto *link = qobject_cast<DevIo *>(sender()))
-        io = link;
-    DevIo::scanEnabled = false;
-    ui->conStatus->setText(tr("Connected"));
-    ui->butDevSave->show();
-    connectBoard();
-}
-
-void MainDialog::devDisconnect()
-{
-    // Only the link of the connected board ends the connection; a link that refused a
-    // board, or could not reach one, changes nothing here.
-    if (sender() && (DevIo::scanEnabled || sender() != io))
-        return;
-    io = usb;
-    DevIo::scanEnabled = true;
-    ui->conStatus->setText(tr("Disconnected"));
-    ui->butDevSave->hide();
-    boardLeft();
-}
-#endif
 
 void MainDialog::connectBoard()
 {
@@ -528,7 +398,7 @@ void MainDialog::readBoard()
     ui->progressBar->setValue(0);
     ui->progressBar->setFormat(tr("Loading configuration %p%"));
     ui->progressBar->show();
-    const bool failed = DeviceCfg::current->devRead(ui->progressBar);
+    const bool failed = readModel(ui->progressBar);
     ui->progressBar->hide();
     if (board == Board::Reading)
         board = failed ? Board::Unread : Board::Read;
@@ -538,17 +408,8 @@ void MainDialog::readBoard()
         savedReports = Par::reports;
     }
     offerCommands();
-    if (failed) {
-#ifdef VQ_USB_EDITION
-        QMessageBox::critical(
-            this, QObject::tr("Load"),
-            QObject::tr("USB error! Load is incomplete and current configuration corrupted."));
-#else
-        QMessageBox::critical(
-            this, QObject::tr("Load"),
-            QObject::tr("Device error! Load is incomplete and current configuration corrupted."));
-#endif
-    }
+    if (failed)
+        QMessageBox::critical(this, QObject::tr("Load"), QObject::tr(Edition::readFailed));
 }
 
 void MainDialog::load()

@@ -10,6 +10,7 @@
 class DeviceCfg;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 class QTranslator;
 class TcpIo;
@@ -49,52 +50,42 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
-#ifdef VQ_USB_EDITION
 public slots:
     void showHelp(QString link);
     void scrollToTab();
-    void selectDevice();
     void loadStyle();
     void setup();
     void load();
     void save();
-    void saveUsb();
     void hexDump();
     void sysMenu();
-    void usbConnect();
-    void usbDisconnect();
     void clearHelp();
     void openBrowser(QString link);
-
-public:
-    QSettings settings;
-    UsbIo *usb = nullptr;
-    QString lastDir;
+    // Each program's offline choice, store command and connection slots, and its links:
+    // the USB-only edition's in usbedition/maindialogusb.cpp, the main program's in
+    // maindialoglinks.cpp.
+#ifdef VQ_USB_EDITION
+    void selectDevice();
+    void saveUsb();
+    void usbConnect();
+    void usbDisconnect();
 #else
-public slots:
-    void showHelp(QString link);
-    void scrollToTab();
     void selectControls();
-    void loadStyle();
-    void setup();
-    void load();
-    void save();
     void saveOnDevice();
-    void hexDump();
-    void sysMenu();
     void detectedDeviceUsb(QString name, int id);
     void detectedDeviceTcp(QString name, int id);
     void openDevice();
     void devConnect();
     void devDisconnect();
-    void clearHelp();
-    void openBrowser(QString link);
+
+public:
+    DevIo *io = nullptr;
+    TcpIo *tcp = nullptr;
+#endif
 
 public:
     QSettings settings;
-    DevIo *io = nullptr;
     QString lastDir;
-#endif
     QLabel *helpWindow = nullptr;
     QTimer *dumpTimer = nullptr;
     QTimer *sysTimer = nullptr;
@@ -102,15 +93,28 @@ public:
     Ui_MainDialog *ui = nullptr;
     QString stylePath;
     QTranslator *translator = nullptr;
-#ifndef VQ_USB_EDITION
     UsbIo *usb = nullptr;
-    TcpIo *tcp = nullptr;
-#endif
 
 private:
     // Where the connected board stands. Until its read has succeeded nothing reaches it
     // but the read: the interface takes no input, and Load and Store wait.
     enum class Board { None, Reading, Read, Unread };
+
+    // What each program does in its own way, beside its slots above.
+    void connectStoreButton(QPushButton *button);
+    void connectModelButton(QPushButton *button);
+    // Creates the links, and in the main program the bridge board's model.
+    void createLinks();
+    void disconnectLinks();
+    bool readModel(QProgressBar *bar);
+    void writeModel(QProgressBar *bar);
+    void writeModelText(QProgressBar *bar, int count);
+
+    // The model that an offline button offers.
+    static DeviceCfg *modelOf(const QObject *button);
+    // A board came or went: the status text and the store button follow.
+    void boardConnected(const QString &status);
+    void boardGone(const QString &status);
 
     void selectModel(DeviceCfg *model);
     void connectBoard();

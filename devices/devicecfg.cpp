@@ -1,5 +1,6 @@
 #include "devicecfg.h"
 
+#include "edition.h"
 #include "modelchoice.h"
 #include "modelwindow.h"
 #include "scale.h"
@@ -94,9 +95,8 @@ void DeviceCfg::textsPacked(int used, const QList<int> &moved)
 
 bool DeviceCfg::isVerCompatible(quint16 a, quint16 b, quint16 c)
 {
-#ifndef VQ_USB_EDITION
-    qDebug("Connected to: %x %x %x", a, b, c);
-#endif
+    if (Edition::logsModelChoice)
+        qDebug("Connected to: %x %x %x", a, b, c);
     if (current)
         return current->isCompatible(a, b, c);
     for (DeviceCfg *model = first; model; model = model->nextModel) {

@@ -7,13 +7,6 @@
 #include <QString>
 #include <QVariant>
 
-// The USB-only edition names the three transfer operations after its only link.
-#ifdef VQ_USB_EDITION
-#define devRead usbRead
-#define devWrite usbWrite
-#define devWriteText usbWriteText
-#endif
-
 class QFile;
 class QLayout;
 class QProgressBar;
@@ -35,10 +28,26 @@ public:
     virtual bool readFile(QFile &file) = 0;
     virtual bool writeFile(QFile &file) = 0;
     virtual void hexDump(QString &text) = 0;
-    // True when a transfer failed.
+    // The three transfers; a read returns true when a transfer failed. The USB-only
+    // edition names them after its only link, and they run a model's own devRead,
+    // devWrite and devWriteText.
+#ifdef VQ_USB_EDITION
+    virtual bool usbRead(QProgressBar *bar) { return devRead(bar); }
+    virtual void usbWrite(QProgressBar *bar) { devWrite(bar); }
+    virtual void usbWriteText(QProgressBar *bar, int count) { devWriteText(bar, count); }
+
+protected:
+    // A model without transfers of its own has nothing it could read.
+    virtual bool devRead(QProgressBar *) { return true; }
+    virtual void devWrite(QProgressBar *) {}
+    virtual void devWriteText(QProgressBar *, int) {}
+
+public:
+#else
     virtual bool devRead(QProgressBar *bar) = 0;
     virtual void devWrite(QProgressBar *bar) = 0;
     virtual void devWriteText(QProgressBar *bar, int count) = 0;
+#endif
     virtual void createInterface(QWidget *parent) = 0;
     virtual QString label(unsigned int id) = 0;
     virtual QVariant parHelper(const QString &key, unsigned int id);

@@ -1,19 +1,13 @@
-// Discovery and opening of the USB-only edition's link: no announcements, each scan
-// opens the first acceptable board itself.
-#ifdef VQ_USB_EDITION
-
+// How the USB-only edition's link finds boards: no announcements, each scan opens the
+// first acceptable USB board itself. The main program's counterpart is
+// link/usbioannounce.cpp.
 #include "usbio.h"
 
-#include "modelchoice.h"
-
 #include <QList>
-#include <QMessageBox>
 #include <QPair>
 #include <QUdpSocket>
 
 #include <libusb.h>
-
-#include <cstring>
 
 void UsbIo::scan()
 {
@@ -33,12 +27,7 @@ void UsbIo::scan()
     QList<QPair<int, libusb_device *>> candidates;
     for (ssize_t i = 0; i < n; ++i) {
         libusb_device *dev = list[i];
-        libusb_device_descriptor desc;
-        if (libusb_get_device_descriptor(dev, &desc) != 0) {
-            qDebug("Error libusb_get_device_descriptor");
-            continue;
-        }
-        if (desc.idVendor != vendorId || desc.idProduct != productId)
+        if (!isBoard(dev))
             continue;
         const int id = libusb_get_bus_number(dev) << 16 | libusb_get_device_address(dev);
         if (id == openId) {
@@ -74,26 +63,18 @@ bool UsbIo::open(int id, libusb_device *dev)
         qDebug("already open");
         return false;
     }
-    if (!openHandle(id, dev, refused))
+    if (!openHandle(id, dev, refused) || takeProduct(id, dev, handle, refused).isEmpty())
         return false;
-    libusb_device_descriptor desc;
-    unsigned char text[256] = {};
-    if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.iProduct == 0
-        || libusb_get_string_descriptor_ascii(handle, desc.iProduct, text, sizeof text) < 0) {
-        releaseHandle();
-        qDebug("Error libusb_get_string_descriptor_ascii");
-        return false;
-    }
-    if (std::memcmp(text, productName, sizeof productName) != 0) {
-        refused.insert(id);
-        releaseHandle();
-        QMessageBox::information(
-            nullptr, tr("USB error"),
-            tr("Incompatible device: %1.")
-                .arg(QString::fromLatin1(reinterpret_cast<const char *>(text))));
-        return false;
-    }
     return identify(id, refused);
 }
 
-#endif
+// Without a scan flag, a board that answers the UDP probe is opened whenever it answers.
+bool UsbIo::mayOpen() const
+{
+    return true;
+}
+
+// The edition keeps no reference to a board: each scan frees its device list.
+void UsbIo::forgetBoards()
+{
+}
