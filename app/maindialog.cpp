@@ -62,6 +62,15 @@ void discard(QWidget *widget)
     widget->deleteLater();
 }
 
+// Lets go of a held button outside itself, so that it does not click when the user lets
+// go, and the command behind the click does not follow.
+void releaseHeld(QWidget *button)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+}
+
 } // namespace
 
 MainDialog::MainDialog(QWidget *parent)
@@ -210,22 +219,24 @@ void MainDialog::followSection(QAbstractButton *button)
     connect(button, SIGNAL(toggled(bool)), this, SLOT(scrollToTab()), Qt::QueuedConnection);
 }
 
-void MainDialog::writeFlash()
+QProgressBar *MainDialog::showProgress(const QString &format)
 {
     ui->progressBar->setValue(0);
-    ui->progressBar->setFormat(tr("Update device %p%"));
+    ui->progressBar->setFormat(format);
     ui->progressBar->show();
-    writeModel(ui->progressBar);
+    return ui->progressBar;
+}
+
+void MainDialog::writeFlash()
+{
+    writeModel(showProgress(tr("Update device %p%")));
     ui->progressBar->hide();
 }
 
 void MainDialog::writeFlashText(int count)
 {
-    ui->progressBar->setValue(0);
     ui->progressBar->setMaximum(count);
-    ui->progressBar->setFormat(tr("Update texts %p%"));
-    ui->progressBar->show();
-    writeModelText(ui->progressBar, count);
+    writeModelText(showProgress(tr("Update texts %p%")), count);
     ui->progressBar->hide();
 }
 
@@ -249,25 +260,29 @@ void MainDialog::syncMemToPar()
         editor->sync();
 }
 
-void MainDialog::clearModelList()
+void MainDialog::clearContents(const QList<QWidget *> &kept)
 {
     QWidget *contents = ui->scrollAreaWidgetContents;
     const auto children = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    // The button that was pressed is among them and still inside its click.
     for (QWidget *child : children) {
-        child->hide();
-        child->setParent(nullptr);
-        child->deleteLater();
+        if (!kept.contains(child))
+            discard(child);
     }
     delete contents->layout();
 }
 
-void MainDialog::selectModel(DeviceCfg *model)
+void MainDialog::leaveModelList()
 {
     selectMode = false;
-    clearModelList();
-    DeviceCfg::current = model;
+    // The button that was pressed is among the list's widgets and still inside its click.
+    clearContents();
     buildInterface();
+}
+
+void MainDialog::selectModel(DeviceCfg *model)
+{
+    DeviceCfg::current = model;
+    leaveModelList();
     savedReports = Par::reports;
     offerCommands();
 }
@@ -289,12 +304,7 @@ void MainDialog::rebuildInterface()
                 boards << widget;
         }
     }
-    const auto children = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children) {
-        if (!boards.contains(child))
-            discard(child);
-    }
-    delete contents->layout();
+    clearContents(boards);
     buildInterface();
     if (auto *box = qobject_cast<QBoxLayout *>(contents->layout())) {
         for (int i = 0; i < boards.size(); ++i)
@@ -356,11 +366,8 @@ void MainDialog::connectBoard()
     if (board == Board::Read)
         boardLeft();
     const bool first = selectMode;
-    if (selectMode) {
-        selectMode = false;
-        clearModelList();
-        buildInterface();
-    }
+    if (selectMode)
+        leaveModelList();
     board = Board::Unread;
     offerCommands();
     if (!first && Par::reports != savedReports) {
@@ -395,10 +402,7 @@ void MainDialog::readBoard()
     board = Board::Reading;
     offerCommands();
 
-    ui->progressBar->setValue(0);
-    ui->progressBar->setFormat(tr("Loading configuration %p%"));
-    ui->progressBar->show();
-    const bool failed = readModel(ui->progressBar);
+    const bool failed = readModel(showProgress(tr("Loading configuration %p%")));
     ui->progressBar->hide();
     if (board == Board::Reading)
         board = failed ? Board::Unread : Board::Read;
@@ -477,10 +481,8 @@ void MainDialog::saveOnBoard()
 
 void MainDialog::hexDump()
 {
-    // Release the held button outside itself, so that no click and no Save dialog follow.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(ui->butSave, &release);
+    // No click and no Save dialog follow the hold.
+    releaseHeld(ui->butSave);
     // The dynamic device's dump asks for its machine setup and writes it.
     if (boardUnread())
         return;
@@ -505,10 +507,7 @@ QString MainDialog::serviceCode() const
 
 void MainDialog::sysMenu()
 {
-    // As for the hex dump: the held button must not click when the user lets go.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(ui->butLoad, &release);
+    releaseHeld(ui->butLoad);
     if (boardUnread())
         return;
 

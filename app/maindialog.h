@@ -110,6 +110,8 @@ private:
     void writeModel(QProgressBar *bar);
     void writeModelText(QProgressBar *bar, int count);
 
+    // The progress bar of a transfer, shown at 0 with format.
+    QProgressBar *showProgress(const QString &format);
     // The model that an offline button offers.
     static DeviceCfg *modelOf(const QObject *button);
     // A board came or went: the status text and the store button follow.
@@ -132,7 +134,10 @@ private:
     bool boardUnread() const { return board == Board::Reading || board == Board::Unread; }
     QString versionText() const;
     QString serviceCode() const;
-    void clearModelList();
+    // Takes every widget of the scroll area out, but those kept, and its layout with them.
+    void clearContents(const QList<QWidget *> &kept = {});
+    // The model list gives way to the current model's interface.
+    void leaveModelList();
 
     Board board = Board::None;
     // Par::disableUpdates is raised while the board is not read.
