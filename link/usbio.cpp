@@ -81,6 +81,22 @@ void UsbIo::toastMsg(const QString &format, int n)
     qDebug("%s", qPrintable(QString::asprintf(text.constData(), n)));
 }
 
+int UsbIo::startScan(bool probe, libusb_device ***list)
+{
+    if (probe) {
+        static const char datagram[2] = {0, 0};
+        udp->writeDatagram(datagram, sizeof datagram, QHostAddress::Broadcast, boardPort);
+    }
+    if (!usbReady)
+        return -1;
+    const ssize_t n = libusb_get_device_list(nullptr, list);
+    if (n < 0) {
+        toastMsg("Error libusb_get_device_list %d", int(n));
+        return -1;
+    }
+    return int(n);
+}
+
 bool UsbIo::isBoard(libusb_device *dev)
 {
     libusb_device_descriptor desc;

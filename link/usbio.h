@@ -136,6 +136,9 @@ private:
     // Identifies the claimed board; an accepted board is connected and empties skipped,
     // a refused one joins it and is closed.
     bool identify(int id, QSet<int> &skipped);
+    // A scan's first steps: the UDP probe when asked, then the USB device list. The
+    // list's length, or -1 without a list.
+    int startScan(bool probe, libusb_device ***list);
     // Reads dev's device descriptor: true for the vendor and product id of a board.
     static bool isBoard(libusb_device *dev);
     // A board that answers the UDP probe may be opened now.

@@ -4,28 +4,18 @@
 #include "usbio.h"
 
 #include <QMessageBox>
-#include <QUdpSocket>
 
 #include <libusb.h>
 
 void UsbIo::scan()
 {
-    if (DevIo::scanEnabled) {
-        static const char probe[2] = {0, 0};
-        udp->writeDatagram(probe, sizeof probe, QHostAddress::Broadcast, boardPort);
-    }
-    if (!usbReady)
-        return;
-
     libusb_device **list = nullptr;
-    const ssize_t n = libusb_get_device_list(nullptr, &list);
-    if (n < 0) {
-        toastMsg("Error libusb_get_device_list %d", int(n));
+    const int n = startScan(DevIo::scanEnabled, &list);
+    if (n < 0)
         return;
-    }
     const quint64 openedBefore = opened;
     bool found = false;
-    for (ssize_t i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         libusb_device *dev = list[i];
         const int id = libusb_get_bus_number(dev) << 16 | libusb_get_device_address(dev);
         if (id == openId)

@@ -5,27 +5,17 @@
 
 #include <QList>
 #include <QPair>
-#include <QUdpSocket>
 
 #include <libusb.h>
 
 void UsbIo::scan()
 {
-    if (openId == -1 && udpPeer.isNull()) {
-        static const char probe[2] = {0, 0};
-        udp->writeDatagram(probe, sizeof probe, QHostAddress::Broadcast, boardPort);
-    }
-    if (!usbReady)
-        return;
-
     libusb_device **list = nullptr;
-    const ssize_t n = libusb_get_device_list(nullptr, &list);
-    if (n < 0) {
-        toastMsg("Error libusb_get_device_list %d", int(n));
+    const int n = startScan(openId == -1 && udpPeer.isNull(), &list);
+    if (n < 0)
         return;
-    }
     QList<QPair<int, libusb_device *>> candidates;
-    for (ssize_t i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         libusb_device *dev = list[i];
         if (!isBoard(dev))
             continue;
