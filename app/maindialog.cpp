@@ -2,24 +2,17 @@
 #include "ui_maindialog.h"
 
 #include "devcom2.h"
-#ifndef VQ_USB_EDITION
-#include "devesprelay.h"
-#endif
 #include "devicecfg.h"
 #include "devvqcontroler1_1.h"
 #include "devvqcontroler2_0.h"
 #include "devvqcontroler3_0.h"
 #include "devvqcontrolerrobo1_0.h"
 #include "devvqexchange1_0.h"
+#include "edition.h"
 #include "par.h"
 #include "scale.h"
 #include "setupdialog.h"
 #include "sysdialog.h"
-#ifndef VQ_USB_EDITION
-#include "tcpio.h"
-#endif
-#include "usbio.h"
-#include "version.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -51,8 +44,6 @@ MainDialog *mw = nullptr;
 
 namespace {
 
-const char authoringFolder[] = "../vqConfigurator/";
-
 // The maker's web page shown in the version label; a setting, so a reseller can point
 // it elsewhere.
 const char homePageKey[] = "homePage";
@@ -71,6 +62,15 @@ void discard(QWidget *widget)
     widget->deleteLater();
 }
 
+// Lets go of a held button outside itself, so that it does not click when the user lets
+// go, and the command behind the click does not follow.
+void releaseHeld(QWidget *button)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+}
+
 } // namespace
 
 MainDialog::MainDialog(QWidget *parent)
@@ -79,6 +79,7 @@ MainDialog::MainDialog(QWidget *parent)
 {
     ui = new Ui_MainDialog;
     mw = this;
+    ModelWindow::current = this;
     helpWindow = nullptr;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -116,12 +117,7 @@ MainDialog::MainDialog(QWidget *parent)
     connect(ui->butSetup, SIGNAL(clicked(bool)), this, SLOT(setup()));
     connect(ui->butLoad, SIGNAL(clicked(bool)), this, SLOT(load()));
     connect(ui->butSave, SIGNAL(clicked(bool)), this, SLOT(save()));
-#ifdef VQ_USB_EDITION
-    ui->butDevSave->setObjectName("butUsbSave");
-    connect(ui->butDevSave, SIGNAL(clicked(bool)), this, SLOT(saveUsb()));
-#else
-    connect(ui->butDevSave, SIGNAL(clicked(bool)), this, SLOT(saveOnDevice()));
-#endif
+    connectStoreButton(ui->butDevSave);
 
     translator = new QTranslator(this);
     QCoreApplication::installTranslator(translator);
@@ -152,18 +148,11 @@ MainDialog::MainDialog(QWidget *parent)
     for (DeviceCfg *model : offline) {
         auto *button = new QPushButton(model->name(), ui->scrollAreaWidgetContents);
         button->setProperty("dev", QVariant::fromValue(static_cast<void *>(model)));
-#ifdef VQ_USB_EDITION
-        connect(button, SIGNAL(clicked(bool)), this, SLOT(selectDevice()));
-#else
-        connect(button, SIGNAL(clicked(bool)), this, SLOT(selectControls()));
-#endif
+        connectModelButton(button);
         list->addWidget(button);
     }
     new DevVqControlerRobo1_0(this);
     new DevCom2(this);
-#ifndef VQ_USB_EDITION
-    new DevEspRelay(this);
-#endif
     list->addStretch();
 
     auto *version = new QLabel(this);
@@ -172,39 +161,18 @@ MainDialog::MainDialog(QWidget *parent)
     connect(version, SIGNAL(linkActivated(QString)), this, SLOT(openBrowser(QString)));
     list->addWidget(version);
 
-#ifdef VQ_USB_EDITION
-    usbDisconnect();
-
-    usb = new UsbIo(this);
-    connect(usb, SIGNAL(connected()), this, SLOT(usbConnect()));
-    connect(usb, SIGNAL(disconnected()), this, SLOT(usbDisconnect()));
-    QTimer::singleShot(20, usb, SLOT(scan()));
-#else
-    devDisconnect();
-
-    usb = new UsbIo(this);
-    io = usb;
-    connect(usb, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceUsb(QString,int)));
-    connect(usb, SIGNAL(connected()), this, SLOT(devConnect()));
-    connect(usb, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
-
-    tcp = new TcpIo(this);
-    connect(tcp, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceTcp(QString,int)));
-    connect(tcp, SIGNAL(connected()), this, SLOT(devConnect()));
-    connect(tcp, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
-#endif
+    // The main program's links come with the bridge board's model, the last registered.
+    createLinks();
 }
 
 MainDialog::~MainDialog()
 {
+    // Nothing reaches the window once it goes.
+    if (ModelWindow::current == this)
+        ModelWindow::current = nullptr;
     qApp->removeEventFilter(this);
     // A link closing its board on the way out must not reach a half-destroyed window.
-    if (usb)
-        usb->disconnect(this);
-#ifndef VQ_USB_EDITION
-    if (tcp)
-        tcp->disconnect(this);
-#endif
+    disconnectLinks();
     if (editsHeld)
         --Par::disableUpdates;
     delete helpWindow;
@@ -217,24 +185,47 @@ QString MainDialog::versionText() const
     const QString link = QString("<a href=\"%1\">%2</a>")
                              .arg(page.toString().toHtmlEscaped(), page.host().toHtmlEscaped());
     return tr("vqConfigurator version:%1.%2.%3<br>visit us at %4")
-        .arg(QString::number(vqVersionMajor), QString::number(vqVersionMinor),
-             QString::number(vqVersionPatch), link);
+        .arg(QString::number(Edition::versionMajor), QString::number(Edition::versionMinor),
+             QString::number(Edition::versionPatch), link);
 }
 
-QString MainDialog::filePath(const QString &name)
-{
-    const QString authored = authoringFolder + name;
-    if (QFile::exists(authored))
-        return authored;
-    return ":/" + name;
-}
-
-#ifndef VQ_USB_EDITION
 QProgressBar *MainDialog::progrssBar()
 {
     return ui->progressBar;
 }
-#endif
+
+QString MainDialog::fileFolder() const
+{
+    return lastDir;
+}
+
+void MainDialog::setFileFolder(const QString &folder)
+{
+    lastDir = folder;
+}
+
+QVariant MainDialog::setting(const QString &key, const QVariant &fallback) const
+{
+    return settings.value(key, fallback);
+}
+
+void MainDialog::offerHelp(QLabel *label)
+{
+    connect(label, SIGNAL(linkActivated(QString)), this, SLOT(showHelp(QString)));
+}
+
+void MainDialog::followSection(QAbstractButton *button)
+{
+    connect(button, SIGNAL(toggled(bool)), this, SLOT(scrollToTab()), Qt::QueuedConnection);
+}
+
+QProgressBar *MainDialog::showProgress(const QString &format)
+{
+    ui->progressBar->setValue(0);
+    ui->progressBar->setFormat(format);
+    ui->progressBar->show();
+    return ui->progressBar;
+}
 
 BoardIo *MainDialog::boardIo() const
 {
@@ -242,32 +233,24 @@ BoardIo *MainDialog::boardIo() const
     // that lost its board while this one came.
     if (board == Board::Unread)
         return nullptr;
-#ifdef VQ_USB_EDITION
-    return usb;
-#else
-    return io;
-#endif
+    return currentLink();
 }
 
 void MainDialog::writeFlash()
 {
-    ui->progressBar->setValue(0);
-    ui->progressBar->setFormat(tr("Update device %p%"));
-    ui->progressBar->show();
+    QProgressBar *bar = showProgress(tr("Update device %p%"));
     ++transfers;
-    DeviceCfg::current->devWrite(ui->progressBar);
+    writeModel(bar);
     transferDone();
     ui->progressBar->hide();
 }
 
 void MainDialog::writeFlashText(int count)
 {
-    ui->progressBar->setValue(0);
     ui->progressBar->setMaximum(count);
-    ui->progressBar->setFormat(tr("Update texts %p%"));
-    ui->progressBar->show();
+    QProgressBar *bar = showProgress(tr("Update texts %p%"));
     ++transfers;
-    DeviceCfg::current->devWriteText(ui->progressBar, count);
+    writeModelText(bar, count);
     transferDone();
     ui->progressBar->hide();
 }
@@ -286,6 +269,19 @@ void MainDialog::transferDone()
     });
 }
 
+void MainDialog::writeTextPool(unsigned char *image, int used, const QList<int> &moved)
+{
+    // Texts packed while edits are not reported stay in the image.
+    if (Par::disableUpdates != 0)
+        return;
+    ++Par::reports;
+    writeFlashText(used);
+    for (int offset : moved) {
+        if (BoardIo *io = boardIo())
+            io->writeCfg(image + offset, offset, 2);
+    }
+}
+
 void MainDialog::syncMemToPar()
 {
     const QList<Par *> editors = ui->scrollAreaWidgetContents->findChildren<Par *>();
@@ -293,25 +289,29 @@ void MainDialog::syncMemToPar()
         editor->sync();
 }
 
-void MainDialog::clearModelList()
+void MainDialog::clearContents(const QList<QWidget *> &kept)
 {
     QWidget *contents = ui->scrollAreaWidgetContents;
     const auto children = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    // The button that was pressed is among them and still inside its click.
     for (QWidget *child : children) {
-        child->hide();
-        child->setParent(nullptr);
-        child->deleteLater();
+        if (!kept.contains(child))
+            discard(child);
     }
     delete contents->layout();
 }
 
-void MainDialog::selectModel(DeviceCfg *model)
+void MainDialog::leaveModelList()
 {
     selectMode = false;
-    clearModelList();
-    DeviceCfg::current = model;
+    // The button that was pressed is among the list's widgets and still inside its click.
+    clearContents();
     buildInterface();
+}
+
+void MainDialog::selectModel(DeviceCfg *model)
+{
+    DeviceCfg::current = model;
+    leaveModelList();
     savedReports = Par::reports;
     offerCommands();
 }
@@ -333,12 +333,7 @@ void MainDialog::rebuildInterface()
                 boards << widget;
         }
     }
-    const auto children = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children) {
-        if (!boards.contains(child))
-            discard(child);
-    }
-    delete contents->layout();
+    clearContents(boards);
     buildInterface();
     if (auto *box = qobject_cast<QBoxLayout *>(contents->layout())) {
         for (int i = 0; i < boards.size(); ++i)
@@ -375,102 +370,24 @@ void MainDialog::boardLeft()
         offerCommands();
 }
 
-#ifdef VQ_USB_EDITION
-void MainDialog::selectDevice()
+DeviceCfg *MainDialog::modelOf(const QObject *button)
 {
-    selectModel(static_cast<DeviceCfg *>(sender()->property("dev").value<void *>()));
+    return static_cast<DeviceCfg *>(button->property("dev").value<void *>());
 }
 
-void MainDialog::saveUsb()
+void MainDialog::boardConnected(const QString &status)
 {
-    saveOnBoard();
-}
-
-void MainDialog::usbConnect()
-{
-    ui->conStatus->setText(tr("USB:Ok"));
+    ui->conStatus->setText(status);
     ui->butDevSave->show();
     connectBoard();
 }
 
-void MainDialog::usbDisconnect()
+void MainDialog::boardGone(const QString &status)
 {
-    ui->conStatus->setText(tr("USB:Missing"));
+    ui->conStatus->setText(status);
     ui->butDevSave->hide();
     boardLeft();
 }
-#else
-void MainDialog::selectControls()
-{
-    selectModel(static_cast<DeviceCfg *>(sender()->property("dev").value<void *>()));
-}
-
-void MainDialog::saveOnDevice()
-{
-    saveOnBoard();
-}
-
-void MainDialog::detectedDeviceUsb(QString, int id)
-{
-    usb->open(id);
-}
-
-void MainDialog::detectedDeviceTcp(QString name, int id)
-{
-    // A board is announced at each of its answers: one button per board, made again
-    // once the old one has gone with the model list.
-    const auto shown = ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
-        QString(), Qt::FindDirectChildrenOnly);
-    for (const QPushButton *other : shown) {
-        const QVariant uid = other->property("uid");
-        if (uid.isValid() && uid.toInt() == id)
-            return;
-    }
-    auto *button = new QPushButton(name, ui->scrollAreaWidgetContents);
-    button->setProperty("uid", id);
-    connect(button, SIGNAL(clicked(bool)), this, SLOT(openDevice()));
-    // Newer boards go above older ones, in the model list and in an interface alike:
-    // every one of them lays the scroll area out in a box.
-    if (auto *box = qobject_cast<QBoxLayout *>(ui->scrollAreaWidgetContents->layout()))
-        box->insertWidget(0, button);
-}
-
-void MainDialog::openDevice()
-{
-    QObject *button = sender();
-    if (!button)
-        return;
-    // One board at a time: the connected board keeps the window.
-    if (!DevIo::scanEnabled) {
-        QMessageBox::information(this, tr("Connection"), tr("A device is already connected."));
-        return;
-    }
-    tcp->open(button->property("uid").toInt());
-}
-
-void MainDialog::devConnect()
-{
-    if (auto *link = qobject_cast<DevIo *>(sender()))
-        io = link;
-    DevIo::scanEnabled = false;
-    ui->conStatus->setText(tr("Connected"));
-    ui->butDevSave->show();
-    connectBoard();
-}
-
-void MainDialog::devDisconnect()
-{
-    // Only the link of the connected board ends the connection; a link that refused a
-    // board, or could not reach one, changes nothing here.
-    if (sender() && (DevIo::scanEnabled || sender() != io))
-        return;
-    io = usb;
-    DevIo::scanEnabled = true;
-    ui->conStatus->setText(tr("Disconnected"));
-    ui->butDevSave->hide();
-    boardLeft();
-}
-#endif
 
 void MainDialog::connectBoard()
 {
@@ -478,11 +395,8 @@ void MainDialog::connectBoard()
     if (board == Board::Read)
         boardLeft();
     firstBoard = selectMode;
-    if (selectMode) {
-        selectMode = false;
-        clearModelList();
-        buildInterface();
-    }
+    if (selectMode)
+        leaveModelList();
     board = Board::Unread;
     ++connections;
     offerCommands();
@@ -531,11 +445,9 @@ void MainDialog::readBoard()
     board = Board::Reading;
     offerCommands();
 
-    ui->progressBar->setValue(0);
-    ui->progressBar->setFormat(tr("Loading configuration %p%"));
-    ui->progressBar->show();
+    QProgressBar *bar = showProgress(tr("Loading configuration %p%"));
     ++transfers;
-    const bool failed = DeviceCfg::current->devRead(ui->progressBar);
+    const bool failed = readModel(bar);
     transferDone();
     ui->progressBar->hide();
     if (board == Board::Reading)
@@ -546,17 +458,8 @@ void MainDialog::readBoard()
         savedReports = Par::reports;
     }
     offerCommands();
-    if (failed) {
-#ifdef VQ_USB_EDITION
-        QMessageBox::critical(
-            this, QObject::tr("Load"),
-            QObject::tr("USB error! Load is incomplete and current configuration corrupted."));
-#else
-        QMessageBox::critical(
-            this, QObject::tr("Load"),
-            QObject::tr("Device error! Load is incomplete and current configuration corrupted."));
-#endif
-    }
+    if (failed)
+        QMessageBox::critical(this, QObject::tr("Load"), QObject::tr(Edition::readFailed));
 }
 
 void MainDialog::load()
@@ -624,10 +527,8 @@ void MainDialog::saveOnBoard()
 
 void MainDialog::hexDump()
 {
-    // Release the held button outside itself, so that no click and no Save dialog follow.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(ui->butSave, &release);
+    // No click and no Save dialog follow the hold.
+    releaseHeld(ui->butSave);
     // The dynamic device's dump asks for its machine setup and writes it.
     if (boardUnread())
         return;
@@ -652,10 +553,7 @@ QString MainDialog::serviceCode() const
 
 void MainDialog::sysMenu()
 {
-    // As for the hex dump: the held button must not click when the user lets go.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(ui->butLoad, &release);
+    releaseHeld(ui->butLoad);
     if (boardUnread())
         return;
 

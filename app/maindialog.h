@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardio.h"
+#include "modelwindow.h"
 
 #include <QDialog>
 #include <QSettings>
@@ -9,6 +10,7 @@
 class DeviceCfg;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 class QTranslator;
 class TcpIo;
@@ -17,7 +19,7 @@ class Ui_MainDialog;
 
 // The one main window: button row, connection status, the model list or the device
 // interface in a scroll area, and the progress bar of transfers.
-class MainDialog : public QDialog
+class MainDialog : public QDialog, public ModelWindow
 {
     Q_OBJECT
 
@@ -25,16 +27,19 @@ public:
     explicit MainDialog(QWidget *parent = nullptr);
     ~MainDialog() override;
 
-    // A file of this name in the authoring folder if one exists, else the resource.
-    static QString filePath(const QString &name);
+    using ModelWindow::filePath;
     // Turns the sheet's "sp" lengths into pixels scaled by scaleFactor.
     static QString spToPx(QString sheet);
 
-#ifndef VQ_USB_EDITION
-    QProgressBar *progrssBar();
-#endif
     // The link the models use: the current link, or the USB-only edition's one link.
-    BoardIo *boardIo() const;
+    BoardIo *boardIo() const override;
+    QProgressBar *progrssBar() override;
+    QString fileFolder() const override;
+    void setFileFolder(const QString &folder) override;
+    QVariant setting(const QString &key, const QVariant &fallback) const override;
+    void offerHelp(QLabel *label) override;
+    void followSection(QAbstractButton *button) override;
+    void writeTextPool(unsigned char *image, int used, const QList<int> &moved) override;
     void writeFlash();
     void writeFlashText(int count);
     void syncMemToPar();
@@ -45,52 +50,42 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
-#ifdef VQ_USB_EDITION
 public slots:
     void showHelp(QString link);
     void scrollToTab();
-    void selectDevice();
     void loadStyle();
     void setup();
     void load();
     void save();
-    void saveUsb();
     void hexDump();
     void sysMenu();
-    void usbConnect();
-    void usbDisconnect();
     void clearHelp();
     void openBrowser(QString link);
-
-public:
-    QSettings settings;
-    UsbIo *usb = nullptr;
-    QString lastDir;
+    // Each program's offline choice, store command and connection slots, and its links:
+    // the USB-only edition's in usbedition/maindialogusb.cpp, the main program's in
+    // maindialoglinks.cpp.
+#ifdef VQ_USB_EDITION
+    void selectDevice();
+    void saveUsb();
+    void usbConnect();
+    void usbDisconnect();
 #else
-public slots:
-    void showHelp(QString link);
-    void scrollToTab();
     void selectControls();
-    void loadStyle();
-    void setup();
-    void load();
-    void save();
     void saveOnDevice();
-    void hexDump();
-    void sysMenu();
     void detectedDeviceUsb(QString name, int id);
     void detectedDeviceTcp(QString name, int id);
     void openDevice();
     void devConnect();
     void devDisconnect();
-    void clearHelp();
-    void openBrowser(QString link);
+
+public:
+    DevIo *io = nullptr;
+    TcpIo *tcp = nullptr;
+#endif
 
 public:
     QSettings settings;
-    DevIo *io = nullptr;
     QString lastDir;
-#endif
     QLabel *helpWindow = nullptr;
     QTimer *dumpTimer = nullptr;
     QTimer *sysTimer = nullptr;
@@ -98,15 +93,32 @@ public:
     Ui_MainDialog *ui = nullptr;
     QString stylePath;
     QTranslator *translator = nullptr;
-#ifndef VQ_USB_EDITION
     UsbIo *usb = nullptr;
-    TcpIo *tcp = nullptr;
-#endif
 
 private:
     // Where the connected board stands. Until its read has succeeded nothing reaches it
     // but the read: the interface takes no input, and Load and Store wait.
     enum class Board { None, Reading, Read, Unread };
+
+    // What each program does in its own way, beside its slots above.
+    void connectStoreButton(QPushButton *button);
+    void connectModelButton(QPushButton *button);
+    // Creates the links, and in the main program the bridge board's model.
+    void createLinks();
+    void disconnectLinks();
+    // The link of the board connected, whether it was read or not.
+    BoardIo *currentLink() const;
+    bool readModel(QProgressBar *bar);
+    void writeModel(QProgressBar *bar);
+    void writeModelText(QProgressBar *bar, int count);
+
+    // The progress bar of a transfer, shown at 0 with format.
+    QProgressBar *showProgress(const QString &format);
+    // The model that an offline button offers.
+    static DeviceCfg *modelOf(const QObject *button);
+    // A board came or went: the status text and the store button follow.
+    void boardConnected(const QString &status);
+    void boardGone(const QString &status);
 
     void selectModel(DeviceCfg *model);
     void connectBoard();
@@ -129,7 +141,10 @@ private:
     bool boardUnread() const { return board == Board::Reading || board == Board::Unread; }
     QString versionText() const;
     QString serviceCode() const;
-    void clearModelList();
+    // Takes every widget of the scroll area out, but those kept, and its layout with them.
+    void clearContents(const QList<QWidget *> &kept = {});
+    // The model list gives way to the current model's interface.
+    void leaveModelList();
 
     Board board = Board::None;
     // Par::disableUpdates is raised while the board is not read.

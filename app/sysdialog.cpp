@@ -2,8 +2,7 @@
 #include "ui_sysdialog.h"
 
 #include "devicecfg.h"
-#include "boardio.h"
-#include "maindialog.h"
+#include "modelwindow.h"
 #include "relaytest.h"
 #include "systemflags.h"
 
@@ -67,7 +66,8 @@ void SysDialog::setSetrial()
         return;
     }
     const QByteArray bytes = wholeCharacters(serial, serialBytes);
-    if (mw && mw->boardIo() && mw->boardIo()->writeSerial(bytes.constData())) {
+    BoardIo *io = ModelWindow::link();
+    if (io && io->writeSerial(bytes.constData())) {
         accept();
         return;
     }

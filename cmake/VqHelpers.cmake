@@ -1,12 +1,14 @@
 # The subsystem libraries of the main program. Every library sees the folders of all
-# subsystems, since headers refer to each other across them.
+# subsystems; a folder includes only those below it (tests/layers checks it), and every
+# one may read the editions' values in usbedition/edition.h.
 set(VQ_INCLUDE_DIRS
     ${CMAKE_SOURCE_DIR}/store
     ${CMAKE_SOURCE_DIR}/link
     ${CMAKE_SOURCE_DIR}/editors
     ${CMAKE_SOURCE_DIR}/devices
     ${CMAKE_SOURCE_DIR}/models
-    ${CMAKE_SOURCE_DIR}/app)
+    ${CMAKE_SOURCE_DIR}/app
+    ${CMAKE_SOURCE_DIR}/usbedition)
 
 set(VQ_SUBSYSTEMS "" CACHE INTERNAL "")
 
@@ -24,14 +26,18 @@ function(vq_library name)
     set_property(GLOBAL PROPERTY VQ_SOURCES_${name} ${sources})
 endfunction()
 
-# vq_edition_library(NAME): the USB-only edition's copy of a subsystem library, compiled
-# from the same sources with VQ_USB_EDITION; the main program's own parts stay out.
+# vq_edition_library(NAME [src...]): the USB-only edition's copy of a subsystem library,
+# compiled from the same sources with VQ_USB_EDITION; the main program's own parts stay
+# out, and the edition's own sources (src..., in usbedition/) take their place.
 set(VQ_USB_SUBSYSTEMS "" CACHE INTERNAL "")
-set(VQ_MAIN_ONLY_SOURCES "/(devio|tcpio|tcpbuffer|devesprelay|parm32)\\.")
+set(VQ_MAIN_ONLY_SOURCES
+    "/(devio|tcpio|tcpbuffer|usbioannounce|devesprelay|parm32|maindialoglinks)\\.")
 function(vq_edition_library name)
     get_property(sources GLOBAL PROPERTY VQ_SOURCES_${name})
     list(FILTER sources EXCLUDE REGEX "${VQ_MAIN_ONLY_SOURCES}")
-    add_library(${name}_usb STATIC ${sources})
+    set(own ${ARGN})
+    list(TRANSFORM own PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    add_library(${name}_usb STATIC ${sources} ${own})
     target_compile_definitions(${name}_usb PUBLIC VQ_USB_EDITION)
     target_include_directories(${name}_usb PUBLIC ${VQ_INCLUDE_DIRS}
         ${CMAKE_CURRENT_BINARY_DIR}/${name}_usb_autogen/include)

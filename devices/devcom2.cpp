@@ -9,13 +9,12 @@
 #include "datastream.h"
 #include "boardio.h"
 #include "devtab.h"
-#include "maindialog.h"
+#include "edition.h"
+#include "modelwindow.h"
 #include "parbgr.h"
 #include "parcol.h"
 #include "parm16.h"
-#ifndef VQ_USB_EDITION
 #include "parm32.h"
-#endif
 #include "parstr.h"
 #include "paru16.h"
 #include "paru16a16.h"
@@ -210,7 +209,7 @@ bool DevCom2::devRead(QProgressBar *bar)
 {
     if (bar)
         bar->setMaximum(0);
-    BoardIo *io = mw ? mw->boardIo() : nullptr;
+    BoardIo *io = ModelWindow::link();
     if (!io)
         return true;
     // Another board's block is not offered to this one.
@@ -321,23 +320,22 @@ void DevCom2::dropUndescribed(const QSet<CfgPar *> &described)
 Par *DevCom2::createEditor(CfgPar *par)
 {
     const unsigned int uid = par->uid;
-#ifdef VQ_USB_EDITION
-    // This edition has no editor for 32-bit masks, and such a parameter takes no area.
-    if (CfgPar::typeCode(uid) == 0x06) {
+    // Without an editor for 32-bit masks such a parameter takes no area.
+    if (!Edition::mask32Editor && CfgPar::typeCode(uid) == 0x06) {
         qDebug("Cannot visualize %lx", static_cast<unsigned long>(uid));
         return nullptr;
     }
-#endif
     QWidget *area = devTab(uid)->content;
     switch (CfgPar::typeCode(uid)) {
     case 0x02:
         return new ParU16(area, static_cast<CfgParN<unsigned short, 0x2000000> *>(par));
     case 0x05:
         return new ParM16(area, static_cast<CfgParM<unsigned short, 0x5000000> *>(par));
-#ifndef VQ_USB_EDITION
     case 0x06:
-        return new ParM32(area, static_cast<CfgParM<unsigned long, 0x6000000> *>(par));
-#endif
+        // Not even named in a program without the editor.
+        if constexpr (Edition::mask32Editor)
+            return new ParM32(area, static_cast<CfgParM<unsigned long, 0x6000000> *>(par));
+        return nullptr;
     case 0x07:
         // The editor masks the WiFi password and the server write key itself.
         return new ParStr(area, static_cast<CfgParStr *>(par));
@@ -376,7 +374,7 @@ void DevCom2::devWrite(QProgressBar *bar)
     do {
         const int n = ds.storeTo(chunk, writeChunk);
         // Asked for each chunk, as the board may have gone meanwhile.
-        if (BoardIo *io = mw ? mw->boardIo() : nullptr)
+        if (BoardIo *io = ModelWindow::link())
             io->writeDynCfg(chunk, n, seq, ds.chunkComplete);
         QCoreApplication::processEvents();
         seq = 2;
@@ -532,12 +530,9 @@ QString DevCom2::label(unsigned int id)
     case 1:
     case 2:
     case 3:
-#ifndef VQ_USB_EDITION
-        if (p == CfgPar::hsetBit)
+        if (Edition::validatorProtection && p == CfgPar::hsetBit)
             text = QT_TR_NOOP("Protection");
-        else
-#endif
-        if (k == 1)
+        else if (k == 1)
             text = pick(coinValidator, p);
         else if (k == 2)
             text = pick(noteValidator, p);
@@ -600,14 +595,12 @@ QVariant DevCom2::parHelper(const QString &key, unsigned int id)
             }
         }
         break;
-#ifndef VQ_USB_EDITION
     case 0x100800:
     case 0x200800:
     case 0x300800:
-        if (key == QLatin1String("MaskOrder"))
+        if (Edition::validatorProtection && key == QLatin1String("MaskOrder"))
             return 3;
         break;
-#endif
     case 0x300003:
         if (key == QLatin1String("MaskOrder"))
             return 1;
@@ -688,7 +681,7 @@ void DevCom2::saveHelp()
 
 void DevCom2::memoryChange(int id, int)
 {
-    BoardIo *io = mw ? mw->boardIo() : nullptr;
+    BoardIo *io = ModelWindow::link();
     DataStream ds;
     ds.storeBegin(static_cast<quint32>(id));
     unsigned char chunk[writeChunk];
@@ -744,6 +737,6 @@ void DevCom2::changeMachineSetup()
             machineSetup[i] = 0xFFFF;
     }
     packWords(machineSetup, bytes, setupWords);
-    if (mw && mw->boardIo())
-        mw->boardIo()->writeMachineSetup(bytes, sizeof bytes);
+    if (BoardIo *io = ModelWindow::link())
+        io->writeMachineSetup(bytes, sizeof bytes);
 }

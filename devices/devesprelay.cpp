@@ -1,7 +1,7 @@
 #include "devesprelay.h"
 
 #include "devio.h"
-#include "maindialog.h"
+#include "modelwindow.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -70,7 +70,8 @@ void DevEspRelay::createInterface(QWidget *parent)
     container = parent;
     auto *layout = new QVBoxLayout(parent);
     auto *version = new QLabel(parent);
-    version->setText(mw && mw->io ? mw->io->versionText : QString());
+    DevIo *io = ModelWindow::link();
+    version->setText(io ? io->versionText : QString());
     layout->addWidget(version);
     auto *update = new QPushButton(tr("Update firmware"), parent);
     connect(update, SIGNAL(clicked(bool)), this, SLOT(firmwareUpdate()));
@@ -116,17 +117,18 @@ bool DevEspRelay::hasConfiguration()
 // A refused frame or a bridge that closed the connection ends the upload.
 void DevEspRelay::uploadFailed()
 {
-    mw->progrssBar()->hide();
+    ModelWindow::current->progrssBar()->hide();
     QMessageBox::critical(container, tr("Firmware"), tr("Load failed"));
 }
 
 void DevEspRelay::firmwareUpdate()
 {
-    const QString path = QFileDialog::getOpenFileName(container, tr("Select firmware"),
-                                                      mw->lastDir, tr("Firmware (*.efrm)"));
+    ModelWindow *window = ModelWindow::current;
+    const QString path = QFileDialog::getOpenFileName(
+        container, tr("Select firmware"), window->fileFolder(), tr("Firmware (*.efrm)"));
     if (path.isEmpty())
         return;
-    mw->lastDir = QFileInfo(path).absolutePath();
+    window->setFileFolder(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(container, tr("Firmware"), tr("Load failed"));
@@ -144,12 +146,12 @@ void DevEspRelay::firmwareUpdate()
     for (int i = 0; i < 4; ++i)
         header[i] = char(quint32(size) >> (8 * i));
     header += image.right(headerTail);
-    if (!mw->io->frmData(0, header)) {
+    if (!window->boardIo()->frmData(0, header)) {
         uploadFailed();
         return;
     }
 
-    QProgressBar *bar = mw->progrssBar();
+    QProgressBar *bar = window->progrssBar();
     bar->setRange(0, size);
     bar->setValue(0);
     bar->show();
@@ -159,7 +161,7 @@ void DevEspRelay::firmwareUpdate()
         const int n = qMin(rest, DevIo::maxFirmwareFrame);
         // The parameter counts the bytes still to come, this frame included.
         const auto param = static_cast<unsigned short>(rest & 0xFFFF);
-        if (!mw->io->frmData(param, image.mid(offset, n))) {
+        if (!window->boardIo()->frmData(param, image.mid(offset, n))) {
             uploadFailed();
             return;
         }
@@ -168,5 +170,5 @@ void DevEspRelay::firmwareUpdate()
         bar->setValue(offset);
     }
     bar->hide();
-    mw->io->reset();
+    window->boardIo()->reset();
 }

@@ -1,7 +1,10 @@
 #include "devicecfg.h"
 
-#include "maindialog.h"
+#include "edition.h"
+#include "modelchoice.h"
+#include "modelwindow.h"
 #include "scale.h"
+#include "textslot.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -14,6 +17,15 @@ DeviceCfg *DeviceCfg::first = nullptr;
 DeviceCfg *DeviceCfg::current = nullptr;
 QMap<unsigned int, QString> DeviceCfg::helpText;
 
+namespace {
+
+TextPoolOwner *currentModel()
+{
+    return DeviceCfg::current;
+}
+
+} // namespace
+
 DeviceCfg::DeviceCfg(QObject *parent)
     : QObject(parent)
     , ver{0, 0, 0}
@@ -23,6 +35,10 @@ DeviceCfg::DeviceCfg(QObject *parent)
     while (*tail)
         tail = &(*tail)->nextModel;
     *tail = this;
+    // The links and the text pool, below the models, reach the registry and the model in
+    // use through these.
+    ModelChoice::registry = &DeviceCfg::isVerCompatible;
+    TextSlot::owner = currentModel;
 }
 
 // Models live until the main window goes; unlinking keeps the list sound even then.
@@ -71,11 +87,16 @@ bool DeviceCfg::hasConfiguration()
     return true;
 }
 
+void DeviceCfg::textsPacked(int used, const QList<int> &moved)
+{
+    if (ModelWindow::current)
+        ModelWindow::current->writeTextPool(textBase(), used, moved);
+}
+
 bool DeviceCfg::isVerCompatible(quint16 a, quint16 b, quint16 c)
 {
-#ifndef VQ_USB_EDITION
-    qDebug("Connected to: %x %x %x", a, b, c);
-#endif
+    if (Edition::logsModelChoice)
+        qDebug("Connected to: %x %x %x", a, b, c);
     if (current)
         return current->isCompatible(a, b, c);
     for (DeviceCfg *model = first; model; model = model->nextModel) {
@@ -166,7 +187,8 @@ QWidget *DeviceCfg::newTab(QWidget *parent, QLayout *layout, const QString &titl
     contents->hide();
 
     connect(button, SIGNAL(toggled(bool)), contents, SLOT(setVisible(bool)));
-    connect(button, SIGNAL(toggled(bool)), mw, SLOT(scrollToTab()), Qt::QueuedConnection);
+    if (ModelWindow::current)
+        ModelWindow::current->followSection(button);
 
     layout->addWidget(button);
     layout->addWidget(contents);

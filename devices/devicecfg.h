@@ -1,16 +1,11 @@
 #pragma once
 
+#include "textpoolowner.h"
+
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-
-// The USB-only edition names the three transfer operations after its only link.
-#ifdef VQ_USB_EDITION
-#define devRead usbRead
-#define devWrite usbWrite
-#define devWriteText usbWriteText
-#endif
 
 class QFile;
 class QLayout;
@@ -19,7 +14,7 @@ class QWidget;
 
 // The model of one kind of board. Every model registers itself on creation; a board's
 // identification triple picks one, which becomes `current` for the rest of the run.
-class DeviceCfg : public QObject
+class DeviceCfg : public QObject, public TextPoolOwner
 {
     Q_OBJECT
 
@@ -29,14 +24,30 @@ public:
 
     virtual bool isCompatible(quint16 a, quint16 b, quint16 c);
     virtual QString name() = 0;
-    virtual unsigned char *textBase() = 0;
+    unsigned char *textBase() override = 0;
     virtual bool readFile(QFile &file) = 0;
     virtual bool writeFile(QFile &file) = 0;
     virtual void hexDump(QString &text) = 0;
-    // True when a transfer failed.
+    // The three transfers; a read returns true when a transfer failed. The USB-only
+    // edition names them after its only link, and they run a model's own devRead,
+    // devWrite and devWriteText.
+#ifdef VQ_USB_EDITION
+    virtual bool usbRead(QProgressBar *bar) { return devRead(bar); }
+    virtual void usbWrite(QProgressBar *bar) { devWrite(bar); }
+    virtual void usbWriteText(QProgressBar *bar, int count) { devWriteText(bar, count); }
+
+protected:
+    // A model without transfers of its own has nothing it could read.
+    virtual bool devRead(QProgressBar *) { return true; }
+    virtual void devWrite(QProgressBar *) {}
+    virtual void devWriteText(QProgressBar *, int) {}
+
+public:
+#else
     virtual bool devRead(QProgressBar *bar) = 0;
     virtual void devWrite(QProgressBar *bar) = 0;
     virtual void devWriteText(QProgressBar *bar, int count) = 0;
+#endif
     virtual void createInterface(QWidget *parent) = 0;
     virtual QString label(unsigned int id) = 0;
     virtual QVariant parHelper(const QString &key, unsigned int id);
@@ -55,6 +66,8 @@ public:
     virtual quint32 layoutKey();
     // False for a model without a configuration to save or to store on the board.
     virtual bool hasConfiguration();
+    // The text pool's writes go through the main window.
+    void textsPacked(int used, const QList<int> &moved) override;
 
     static bool isVerCompatible(quint16 a, quint16 b, quint16 c);
 

@@ -1,7 +1,7 @@
 #include "par.h"
 
 #include "devicecfg.h"
-#include "maindialog.h"
+#include "modelwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -38,8 +38,8 @@ void Par::setupTitle(QLabel *label, unsigned int id, bool hidden)
         return;
     }
     label->setText(DeviceCfg::current->label(id) + DeviceCfg::info(id));
-    if (mw)
-        QObject::connect(label, SIGNAL(linkActivated(QString)), mw, SLOT(showHelp(QString)));
+    if (ModelWindow::current)
+        ModelWindow::current->offerHelp(label);
 }
 
 bool Par::isErased(const unsigned char *value, int size)

@@ -1,7 +1,7 @@
 #include "tcpio.h"
 
-#include "devicecfg.h"
 #include "dynblock.h"
+#include "modelchoice.h"
 #include "tcpbuffer.h"
 
 #include <QCoreApplication>
@@ -189,7 +189,7 @@ bool TcpIo::open(int id)
         close();
         return false;
     }
-    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+    if (ModelChoice::accepts(ver[0], ver[1], ver[2])) {
         emit connected();
         return true;
     }

@@ -1,7 +1,8 @@
 #include "usbio.h"
 
-#include "devicecfg.h"
 #include "dynblock.h"
+#include "edition.h"
+#include "modelchoice.h"
 #include "usbbuffer.h"
 
 #include <QDebug>
@@ -46,12 +47,7 @@ void request(UsbBuffer &frame, unsigned char code)
 } // namespace
 
 UsbIo::UsbIo(QObject *parent)
-#ifdef VQ_USB_EDITION
-    : QObject(parent)
-    , ver{0, 0, 0}
-#else
-    : DevIo(parent)
-#endif
+    : UsbIoBase(parent)
 {
     const int r = libusb_init(nullptr);
     usbReady = r >= 0;
@@ -67,22 +63,14 @@ UsbIo::UsbIo(QObject *parent)
     scanTimer = new QTimer(this);
     scanTimer->start(scanPeriod);
     connect(scanTimer, &QTimer::timeout, this, &UsbIo::scan);
-#ifndef VQ_USB_EDITION
-    // The USB-only edition's window schedules the first scan itself.
-    QTimer::singleShot(firstScanDelay, this, &UsbIo::scan);
-#endif
+    if (Edition::linkStartsScanning)
+        QTimer::singleShot(firstScanDelay, this, &UsbIo::scan);
 }
 
 UsbIo::~UsbIo()
 {
-    udpPeer.clear();
-    udpConnected = false;
-    closeUsb();
-#ifndef VQ_USB_EDITION
-    for (libusb_device *dev : qAsConst(devices))
-        libusb_unref_device(dev);
-    devices.clear();
-#endif
+    close();
+    forgetBoards();
     if (usbReady)
         libusb_exit(nullptr);
 }
@@ -93,119 +81,31 @@ void UsbIo::toastMsg(const QString &format, int n)
     qDebug("%s", qPrintable(QString::asprintf(text.constData(), n)));
 }
 
-#ifndef VQ_USB_EDITION
-void UsbIo::scan()
+int UsbIo::startScan(bool probe, libusb_device ***list)
 {
-    if (DevIo::scanEnabled) {
-        static const char probe[2] = {0, 0};
-        udp->writeDatagram(probe, sizeof probe, QHostAddress::Broadcast, boardPort);
+    if (probe) {
+        static const char datagram[2] = {0, 0};
+        udp->writeDatagram(datagram, sizeof datagram, QHostAddress::Broadcast, boardPort);
     }
     if (!usbReady)
-        return;
-
-    libusb_device **list = nullptr;
-    const ssize_t n = libusb_get_device_list(nullptr, &list);
+        return -1;
+    const ssize_t n = libusb_get_device_list(nullptr, list);
     if (n < 0) {
         toastMsg("Error libusb_get_device_list %d", int(n));
-        return;
+        return -1;
     }
-    const quint64 openedBefore = opened;
-    bool found = false;
-    for (ssize_t i = 0; i < n; ++i) {
-        libusb_device *dev = list[i];
-        const int id = libusb_get_bus_number(dev) << 16 | libusb_get_device_address(dev);
-        if (id == openId)
-            found = true;
-        if (!DevIo::scanEnabled || announced.contains(id))
-            continue;
-        const QString name = checkDev(id, dev);
-        if (name.isEmpty())
-            continue;
-        libusb_ref_device(dev);
-        libusb_device *old = devices.value(id);
-        if (old)
-            libusb_unref_device(old);
-        devices.insert(id, dev);
-        announced.insert(id);
-        emit newDevice(name, id);
-        found = true;
-    }
-    libusb_free_device_list(list, 1);
-
-    // A board opened since the list was taken (by a scan inside a box meanwhile) is
-    // not in it, and has not left.
-    if (found || openId == -1 || opened != openedBefore)
-        return;
-    // The open board is no longer enumerated: it has left.
-    udpPeer.clear();
-    closeUsb();
+    return int(n);
 }
 
-QString UsbIo::checkDev(int id, libusb_device *dev)
+bool UsbIo::isBoard(libusb_device *dev)
 {
     libusb_device_descriptor desc;
     if (libusb_get_device_descriptor(dev, &desc) != 0) {
         qDebug("Error libusb_get_device_descriptor");
-        return QString();
+        return false;
     }
-    if (desc.idVendor != vendorId || desc.idProduct != productId)
-        return QString();
-
-    libusb_device_handle *probe = nullptr;
-    const int e = libusb_open(dev, &probe);
-    if (e != 0) {
-        announced.insert(id);
-        QMessageBox::information(nullptr, tr("USB error"),
-                                 tr("Failed to connect. Error: %1").arg(e));
-        return QString();
-    }
-    const int r = libusb_set_configuration(probe, configuration);
-    if (r != 0 && r != LIBUSB_ERROR_BUSY) {
-        libusb_close(probe);
-        toastMsg("Error libusb_set_configuration %d", r);
-        return QString();
-    }
-    if (libusb_claim_interface(probe, interfaceNumber) != 0) {
-        libusb_close(probe);
-        qDebug("Error libusb_claim_interface");
-        return QString();
-    }
-    unsigned char text[256] = {};
-    if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.iProduct == 0
-        || libusb_get_string_descriptor_ascii(probe, desc.iProduct, text, sizeof text) < 0) {
-        libusb_release_interface(probe, interfaceNumber);
-        libusb_close(probe);
-        qDebug("Error libusb_get_string_descriptor_ascii");
-        return QString();
-    }
-    const QString product = QString::fromLatin1(reinterpret_cast<const char *>(text));
-    if (std::memcmp(text, productName, sizeof productName) == 0) {
-        libusb_release_interface(probe, interfaceNumber);
-        libusb_close(probe);
-        return product;
-    }
-    announced.insert(id);
-    libusb_release_interface(probe, interfaceNumber);
-    libusb_close(probe);
-    QMessageBox::information(nullptr, tr("USB error"),
-                             tr("Incompatible device: %1.").arg(product));
-    return QString();
+    return desc.idVendor == vendorId && desc.idProduct == productId;
 }
-
-bool UsbIo::open(int id)
-{
-    if (!DevIo::scanEnabled)
-        return false;
-    if (handle) {
-        qDebug("already open");
-        return false;
-    }
-    libusb_device *dev = usbReady ? devices.value(id) : nullptr;
-    if (!dev || !openHandle(id, dev, announced))
-        return false;
-    return identify(id, announced);
-}
-#endif
 
 bool UsbIo::openHandle(int id, libusb_device *dev, QSet<int> &skipped)
 {
@@ -218,27 +118,53 @@ bool UsbIo::openHandle(int id, libusb_device *dev, QSet<int> &skipped)
             tr("Failed to connect. Error: %1\nMaybe USB driver is not installed!").arg(e));
         return false;
     }
-    const int r = libusb_set_configuration(handle, configuration);
+    return claim(handle);
+}
+
+bool UsbIo::claim(libusb_device_handle *&h)
+{
+    const int r = libusb_set_configuration(h, configuration);
     if (r != 0 && r != LIBUSB_ERROR_BUSY) {
-        libusb_close(handle);
-        handle = nullptr;
+        libusb_close(h);
+        h = nullptr;
         toastMsg("Error libusb_set_configuration %d", r);
         return false;
     }
-    if (libusb_claim_interface(handle, interfaceNumber) != 0) {
-        libusb_close(handle);
-        handle = nullptr;
+    if (libusb_claim_interface(h, interfaceNumber) != 0) {
+        libusb_close(h);
+        h = nullptr;
         qDebug("Error libusb_claim_interface");
         return false;
     }
     return true;
 }
 
-void UsbIo::releaseHandle()
+void UsbIo::release(libusb_device_handle *&h)
 {
-    libusb_release_interface(handle, interfaceNumber);
-    libusb_close(handle);
-    handle = nullptr;
+    libusb_release_interface(h, interfaceNumber);
+    libusb_close(h);
+    h = nullptr;
+}
+
+QString UsbIo::takeProduct(int id, libusb_device *dev, libusb_device_handle *&h,
+                           QSet<int> &skipped)
+{
+    libusb_device_descriptor desc;
+    unsigned char text[256] = {};
+    if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.iProduct == 0
+        || libusb_get_string_descriptor_ascii(h, desc.iProduct, text, sizeof text) < 0) {
+        release(h);
+        qDebug("Error libusb_get_string_descriptor_ascii");
+        return QString();
+    }
+    const QString product = QString::fromLatin1(reinterpret_cast<const char *>(text));
+    if (std::memcmp(text, productName, sizeof productName) == 0)
+        return product;
+    skipped.insert(id);
+    release(h);
+    QMessageBox::information(nullptr, tr("USB error"),
+                             tr("Incompatible device: %1.").arg(product));
+    return QString();
 }
 
 bool UsbIo::identify(int id, QSet<int> &skipped)
@@ -247,10 +173,10 @@ bool UsbIo::identify(int id, QSet<int> &skipped)
     // a later scan tries it again.
     if (!versions()) {
         skipped.remove(id);
-        releaseHandle();
+        release(handle);
         return false;
     }
-    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+    if (ModelChoice::accepts(ver[0], ver[1], ver[2])) {
         openId = id;
         ++opened;
         skipped.clear();
@@ -259,7 +185,7 @@ bool UsbIo::identify(int id, QSet<int> &skipped)
         return true;
     }
     skipped.insert(id);
-    releaseHandle();
+    release(handle);
     QMessageBox::information(nullptr, tr("USB error"),
                              tr("Incompatible version: %1 %2 %3.")
                                  .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
@@ -283,11 +209,7 @@ void UsbIo::pendingUdpData()
             break;
         if (n != 2 || answer[0] != 0x00 || answer[1] != 0x0A || port != boardPort)
             continue;
-#ifdef VQ_USB_EDITION
-        if (handle || udpRefusedBefore(from))
-#else
-        if (handle || !DevIo::scanEnabled || udpRefusedBefore(from))
-#endif
+        if (handle || !mayOpen() || udpRefusedBefore(from))
             continue;
         udpAnswer = from;
         // Several answers in one batch open the last sender once.
@@ -313,11 +235,7 @@ void UsbIo::udpOpen()
     const QHostAddress board = udpAnswer;
     udpAnswer.clear();
     // A board connected since the answer keeps the link.
-#ifdef VQ_USB_EDITION
-    if (board.isNull() || !udpPeer.isNull() || handle)
-#else
-    if (board.isNull() || !udpPeer.isNull() || handle || !DevIo::scanEnabled)
-#endif
+    if (board.isNull() || !udpPeer.isNull() || handle || !mayOpen())
         return;
     udpPeer = board;
     udpIdentifying = true;
@@ -325,15 +243,11 @@ void UsbIo::udpOpen()
     udpIdentifying = false;
     // Without a reply in time nothing is decided: the board's next answer tries again.
     // A board connected during the wait keeps the link.
-#ifdef VQ_USB_EDITION
-    if (!identified || handle) {
-#else
-    if (!identified || handle || !DevIo::scanEnabled) {
-#endif
+    if (!identified || handle || !mayOpen()) {
         dropUdpBoard(false);
         return;
     }
-    if (DeviceCfg::isVerCompatible(ver[0], ver[1], ver[2])) {
+    if (ModelChoice::accepts(ver[0], ver[1], ver[2])) {
         udpConnected = true;
         udpMissed = 0;
         udpRefused.clear();

@@ -1,9 +1,13 @@
 #pragma once
 
+// The main program's USB link is one of two links behind the abstract link; the USB-only
+// edition's is its only link and stands on its own.
 #ifdef VQ_USB_EDITION
 #include <QObject>
+using UsbIoBase = QObject;
 #else
 #include "devio.h"
+using UsbIoBase = DevIo;
 #endif
 
 #include <QHash>
@@ -18,21 +22,12 @@ struct UsbBuffer;
 class QTimer;
 class QUdpSocket;
 
-#ifdef VQ_USB_EDITION
-#define VQ_USBIO_OVERRIDE
-#else
-#define VQ_USBIO_OVERRIDE override
-#endif
-
 // The link to a board on USB (bulk endpoints) or on the local network (the same frames
-// as UDP datagrams). Discovery runs on its own timer; a USB board is announced through
-// newDevice, a board that answers the UDP probe is opened by the link itself. The
-// USB-only edition's link stands alone: each scan opens the first acceptable USB board.
-#ifdef VQ_USB_EDITION
-class UsbIo : public QObject
-#else
-class UsbIo : public DevIo
-#endif
+// as UDP datagrams). Discovery runs on its own timer; a board that answers the UDP probe
+// is opened by the link itself. USB boards are found in two ways: the main program's link
+// announces them through newDevice and the window opens one (usbioannounce.cpp); the
+// USB-only edition's opens the first acceptable one itself (usbedition/usbioscan.cpp).
+class UsbIo : public UsbIoBase
 {
     Q_OBJECT
 
@@ -40,27 +35,19 @@ public:
     explicit UsbIo(QObject *parent);
     ~UsbIo() override;
 
-    bool readCfg(unsigned char *buf, int addr, int count) VQ_USBIO_OVERRIDE;
-    bool writeCfg(unsigned char *buf, int addr, int count) VQ_USBIO_OVERRIDE;
-    bool saveCfg() VQ_USBIO_OVERRIDE;
-    bool readNvMem(unsigned char *buf, int addr, int count) VQ_USBIO_OVERRIDE;
-    bool writeNvMem(unsigned char *buf, int addr, int count) VQ_USBIO_OVERRIDE;
-    bool writeSerial(const char *sn) VQ_USBIO_OVERRIDE;
-    bool readMachineSetup(unsigned char *buf, int count) VQ_USBIO_OVERRIDE;
-    bool writeMachineSetup(unsigned char *buf, int count) VQ_USBIO_OVERRIDE;
+    // The board operations; in the main program they are DevIo's.
+    bool readCfg(unsigned char *buf, int addr, int count);
+    bool writeCfg(unsigned char *buf, int addr, int count);
+    bool saveCfg();
+    bool readNvMem(unsigned char *buf, int addr, int count);
+    bool writeNvMem(unsigned char *buf, int addr, int count);
+    bool writeSerial(const char *sn);
+    bool readMachineSetup(unsigned char *buf, int count);
+    bool writeMachineSetup(unsigned char *buf, int count);
     bool readDynCfg(unsigned char *buf, unsigned int req, unsigned char *count,
-                    unsigned char *flags, unsigned char *limit) VQ_USBIO_OVERRIDE;
+                    unsigned char *flags, unsigned char *limit);
     bool writeDynCfg(unsigned char *buf, unsigned char count, unsigned char seq,
-                     unsigned char complete) VQ_USBIO_OVERRIDE;
-#ifdef VQ_USB_EDITION
-    // Probes and opens an enumerated board in one step; only scan calls it.
-    bool open(int id, libusb_device *dev);
-#else
-    bool open(int id) override;
-
-    // The probe: the product string of an acceptable board, else an empty string.
-    QString checkDev(int id, libusb_device *dev);
-#endif
+                     unsigned char complete);
     // Identification exchange; true when the board's triple was taken into ver.
     bool versions();
     // Forgets the UDP peer and closes the USB board, if one is open.
@@ -88,19 +75,32 @@ public:
     // The product string of an acceptable board, compared with its NUL.
     static constexpr char productName[8] = {'V', 'Q', '0', '1', 'R', '6', '6', '\0'};
 
+    // How each program opens USB boards, and what it keeps of them.
 #ifdef VQ_USB_EDITION
+    // Probes and opens an enumerated board in one step; only scan calls it.
+    bool open(int id, libusb_device *dev);
+
     static constexpr int maxPayload = 60;
     static constexpr int maxDynBlock = 60;
 
     // Identification triple of the board identified last.
-    quint16 ver[3];
+    quint16 ver[3] = {0, 0, 0};
     // Ids of boards that failed to open; not tried again until a board is opened.
     QSet<int> refused;
 #else
+    bool open(int id) override;
+    // The probe: the product string of an acceptable board, else an empty string.
+    QString checkDev(int id, libusb_device *dev);
+
     // Every USB board announced so far, by id, each holding one libusb reference.
     QHash<int, libusb_device *> devices;
     // Ids announced or refused; not probed again until a board is opened.
     QSet<int> announced;
+
+signals:
+    void newDevice(QString name, int id);
+
+public:
 #endif
     int openId;
     libusb_device_handle *handle;
@@ -116,9 +116,6 @@ public slots:
     void udpOpen();
 
 signals:
-#ifndef VQ_USB_EDITION
-    void newDevice(QString name, int id);
-#endif
     void connected();
     void disconnected();
 
@@ -126,10 +123,28 @@ private:
     // Opens dev, sets its configuration and claims its interface; a board that cannot
     // be opened joins skipped.
     bool openHandle(int id, libusb_device *dev, QSet<int> &skipped);
-    void releaseHandle();
+    // Sets the configuration of the opened board h and claims its interface; otherwise h
+    // is closed and null.
+    bool claim(libusb_device_handle *&h);
+    // Releases the interface of h, closes it and makes it null.
+    void release(libusb_device_handle *&h);
+    // Reads the product string of the board whose interface h has claimed. Its text when
+    // the board is acceptable; otherwise h is released and an empty text returned, and a
+    // board of another product joins skipped and is reported.
+    QString takeProduct(int id, libusb_device *dev, libusb_device_handle *&h,
+                        QSet<int> &skipped);
     // Identifies the claimed board; an accepted board is connected and empties skipped,
     // a refused one joins it and is closed.
     bool identify(int id, QSet<int> &skipped);
+    // A scan's first steps: the UDP probe when asked, then the USB device list. The
+    // list's length, or -1 without a list.
+    int startScan(bool probe, libusb_device ***list);
+    // Reads dev's device descriptor: true for the vendor and product id of a board.
+    static bool isBoard(libusb_device *dev);
+    // A board that answers the UDP probe may be opened now.
+    bool mayOpen() const;
+    // Gives back what the link keeps of the boards it found.
+    void forgetBoards();
     bool readMemory(unsigned char code, const char *error, unsigned char *buf, int addr,
                     int count);
     bool writeMemory(unsigned char code, const char *error, const unsigned char *buf, int addr,

@@ -1,5 +1,6 @@
 #include "devvqcontroler2_0.h"
 
+#include "edition.h"
 #include "parbackground.h"
 #include "parbitmaskbutton.h"
 #include "parcolor2.h"
@@ -211,11 +212,7 @@ void DevVqControler2_0::buttonsAndRelays(QWidget *section)
     mask(section, 7160, buttonInputs, 0x2000);
     mask(section, 7148, relays, 0);
     slider(section, 7150, 0, 3600, 300);
-#ifdef VQ_USB_EDITION
-    slider(section, 7152, 0, 10000, 2000);
-#else
-    slider(section, 7152, 0, 60000, 2000);
-#endif
+    slider(section, 7152, 0, Edition::dischargePeriodMax, 2000);
 }
 
 bool DevVqControler2_0::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "devvqcontroler3_0.h"
 
-#include "maindialog.h"
+#include "edition.h"
+#include "modelwindow.h"
 
 #include <QGroupBox>
 #include <QLayout>
@@ -10,11 +11,7 @@ namespace {
 constexpr int nvmDefaultPrice = 232;
 
 const DevVqFixed::Layout familyLayout{
-#ifdef VQ_USB_EDITION
-    {0x0303, 0x0100, 0x0201}, // triple: the older firmware generation
-#else
-    {0x0304, 0x0100, 0x0201}, // triple
-#endif
+    {Edition::totalizerVersion, 0x0100, 0x0201}, // triple
     DevVqFixed::Layout::Marker::FlagWord, // marker
     0x1FF4, // markerOffset
     0x1FF8, // checksumOffset
@@ -53,11 +50,8 @@ DevVqControler3_0::DevVqControler3_0(QObject *parent)
 bool DevVqControler3_0::isCompatible(quint16 a, quint16 b, quint16 c)
 {
     ver[0] = a;
-#ifdef VQ_USB_EDITION
-    return (a & ~0x0003) == 0x0300 && b == ver[1] && c >= 201 && c <= 0x0202;
-#else
-    return a >= 0x0300 && a <= 0x0304 && b == ver[1] && c >= 201 && c <= 0x0202;
-#endif
+    return a >= 0x0300 && a <= Edition::totalizerVersion && b == ver[1] && c >= 201
+           && c <= 0x0202;
 }
 
 QString DevVqControler3_0::name()
@@ -157,38 +151,27 @@ void DevVqControler3_0::creditView(QWidget *section)
     slider(section, 7166, 0, 3600, 5);
     slider(section, 7164, 0, 3600, 30);
 
-    // Each firmware version has its own set of credit options.
+    // Each firmware version has its own set of credit options, from bit 0x0001 up.
+    const QStringList flags{tr("Clear credit after wait time"),
+                            tr("Clear credit after program execute"),
+                            tr("Allow coins in idle"),
+                            tr("Allow buttons in idle"),
+                            tr("Select program without enough credit"),
+                            tr("POS activated after program selection"),
+                            tr("Program counters are ressetable"),
+                            tr("Autostart the first program"),
+                            tr("Alternative currency")};
     const quint16 v = ver[0];
-    QList<unsigned short> bits{0x0001, 0x0002, 0x0004, 0x0008, 0x0010};
-    QStringList names{tr("Clear credit after wait time"), tr("Clear credit after program execute"),
-                      tr("Allow coins in idle"), tr("Allow buttons in idle"),
-                      tr("Select program without enough credit")};
-#ifdef VQ_USB_EDITION
-    // The older generation's run of options grows with the version; no currency option.
-    if (v >= 0x0301) {
-        bits << 0x0020 << 0x0040;
-        names << tr("POS activated after program selection")
-              << tr("Program counters are ressetable");
+    QList<unsigned short> bits;
+    QStringList names;
+    int bit = 0;
+    for (const Edition::VersionRange &offered : Edition::totalizerCreditFlags) {
+        if (v >= offered.from && v <= offered.to) {
+            bits << static_cast<unsigned short>(1 << bit);
+            names << flags[bit];
+        }
+        ++bit;
     }
-    if (v >= 0x0303) {
-        bits << 0x0080;
-        names << tr("Autostart the first program");
-    }
-#else
-    if (v == 0x0301 || v == 0x0302) {
-        bits << 0x0020 << 0x0040;
-        names << tr("POS activated after program selection")
-              << tr("Program counters are ressetable");
-    }
-    if (v == 0x0303) {
-        bits << 0x0080;
-        names << tr("Autostart the first program");
-    }
-    if (v >= 0x0304) {
-        bits << 0x0100;
-        names << tr("Alternative currency");
-    }
-#endif
     mask(section, 7162, bits, 0, names);
 }
 
@@ -202,8 +185,10 @@ void DevVqControler3_0::timerView(QWidget *section)
 
 void DevVqControler3_0::wifi(QWidget *section)
 {
-    const QString host = mw ? mw->settings.value(remoteServerKey, remoteServerDefault).toString()
-                            : QString(remoteServerDefault);
+    const QString host =
+        ModelWindow::current
+            ? ModelWindow::current->setting(remoteServerKey, remoteServerDefault).toString()
+            : QString(remoteServerDefault);
     text(section, 6992, QString());
     text(section, 6994, QString(), true);
     text(section, 6996, QString(), true);

@@ -1,7 +1,7 @@
 #include "devvqfixed.h"
 
 #include "boardio.h"
-#include "maindialog.h"
+#include "modelwindow.h"
 #include "par.h"
 #include "parbackground.h"
 #include "parbitmask.h"
@@ -25,12 +25,6 @@ namespace {
 
 constexpr int frame = BoardIo::maxPayload;
 constexpr quint16 markerBits = 0x7FFF;
-
-// The link in use, asked again for every transfer: a board may leave in the middle.
-BoardIo *link()
-{
-    return mw ? mw->boardIo() : nullptr;
-}
 
 } // namespace
 
@@ -156,6 +150,7 @@ void DevVqFixed::hexDump(QString &text)
     }
 }
 
+// The link is asked again for every transfer: a board may leave in the middle.
 bool DevVqFixed::devRead(QProgressBar *bar)
 {
     bool failed = false;
@@ -163,12 +158,12 @@ bool DevVqFixed::devRead(QProgressBar *bar)
     ProgressPacer pace(bar);
     for (int off = 0; off < imageSize; off += frame) {
         bar->setValue(off);
-        BoardIo *io = link();
+        BoardIo *io = ModelWindow::link();
         failed |= !(io && io->readCfg(cfgImage + off, off, std::min(frame, imageSize - off)));
         QCoreApplication::processEvents();
     }
     for (int off = 0; off < nvmReadSize; off += frame) {
-        BoardIo *io = link();
+        BoardIo *io = ModelWindow::link();
         failed |= !(io && io->readNvMem(nvmImage + off, off, std::min(frame, nvmReadSize - off)));
         QCoreApplication::processEvents();
     }
@@ -176,7 +171,7 @@ bool DevVqFixed::devRead(QProgressBar *bar)
     // read has not failed.
     if (layout.nvmWord >= 0) {
         unsigned char value[2];
-        BoardIo *io = link();
+        BoardIo *io = ModelWindow::link();
         if (io && io->readNvMem(value, layout.nvmWord, 2))
             std::memcpy(nvmImage + layout.nvmWord, value, sizeof value);
         QCoreApplication::processEvents();
@@ -190,7 +185,7 @@ void DevVqFixed::devWrite(QProgressBar *bar)
     ProgressPacer pace(bar);
     for (int off = 0; off < imageSize; off += frame) {
         bar->setValue(off);
-        if (BoardIo *io = link())
+        if (BoardIo *io = ModelWindow::link())
             io->writeCfg(cfgImage + off, off, std::min(frame, imageWriteSize - off));
         QCoreApplication::processEvents();
     }
@@ -202,7 +197,7 @@ void DevVqFixed::devWriteText(QProgressBar *bar, int count)
     ProgressPacer pace(bar);
     for (int off = 0; off < count; off += frame) {
         bar->setValue(off);
-        if (BoardIo *io = link())
+        if (BoardIo *io = ModelWindow::link())
             io->writeCfg(cfgImage + start + off, start + off, std::min(frame, count - off));
         QCoreApplication::processEvents();
     }
@@ -210,7 +205,7 @@ void DevVqFixed::devWriteText(QProgressBar *bar, int count)
 
 void DevVqFixed::memoryChange(int id, int size)
 {
-    BoardIo *io = link();
+    BoardIo *io = ModelWindow::link();
     if (!io)
         return;
     if (id & 0x8000) {
@@ -235,7 +230,7 @@ void DevVqFixed::relayTest(quint16 mask)
         return;
     unsigned char bytes[2] = {static_cast<unsigned char>(mask & 0xFF),
                               static_cast<unsigned char>(mask >> 8)};
-    if (BoardIo *io = link())
+    if (BoardIo *io = ModelWindow::link())
         io->writeCfg(bytes, layout.relayWord, 2);
 }
 
@@ -262,7 +257,7 @@ void DevVqFixed::setFlags(unsigned int flags)
 
 void DevVqFixed::saveHelp()
 {
-    saveHelp(QString("../vqConfigurator/") + layout.helpSaveFile);
+    saveHelp(ModelWindow::authoringFolder + QString(layout.helpSaveFile));
 }
 
 void DevVqFixed::createInterface(QWidget *parent)
@@ -273,7 +268,7 @@ void DevVqFixed::createInterface(QWidget *parent)
     if (layout.poolReversed)
         TextSlot::initRev(cfgImage + layout.poolStart, layout.poolCapacity);
     else
-        TextSlot::init(cfgImage + layout.poolStart, cfgImage);
+        TextSlot::init(cfgImage + layout.poolStart, layout.poolCapacity);
 
     auto *top = new QVBoxLayout(parent);
     top->setContentsMargins(0, 0, 0, 0);
@@ -289,7 +284,7 @@ void DevVqFixed::createInterface(QWidget *parent)
     top->addStretch(0);
     polishWhenShown();
     stampHeader();
-    loadHelp(MainDialog::filePath(layout.helpFile));
+    loadHelp(ModelWindow::filePath(layout.helpFile));
 }
 
 QWidget *DevVqFixed::newSection(const QString &title)

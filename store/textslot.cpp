@@ -1,9 +1,6 @@
 #include "textslot.h"
 
-#include "devicecfg.h"
-#include "boardio.h"
-#include "maindialog.h"
-#include "par.h"
+#include "textpoolowner.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,19 +10,14 @@ unsigned char *TextSlot::textMem = nullptr;
 int TextSlot::capacity = 0;
 bool TextSlot::reversed = false;
 QList<TextSlot *> TextSlot::texts;
+TextPoolOwner *(*TextSlot::owner)() = nullptr;
 
 namespace {
 
-// Forward pools by their start in the image: each ends where its family's upper value
-// area begins.
-struct ForwardPool {
-    int start;
-    int end;
-};
-const ForwardPool forwardPools[] = {
-    {834, 8030},  // first-generation controller
-    {922, 8088},  // exchange machine
-};
+TextPoolOwner *imageOwner()
+{
+    return TextSlot::owner ? TextSlot::owner() : nullptr;
+}
 
 } // namespace
 
@@ -40,16 +32,11 @@ TextSlot::~TextSlot()
     texts.removeAll(this);
 }
 
-void TextSlot::init(unsigned char *start, void *base)
+void TextSlot::init(unsigned char *start, int size)
 {
     reversed = false;
     textMem = start;
-    capacity = 0;
-    const long offset = start - static_cast<unsigned char *>(base);
-    for (const ForwardPool &pool : forwardPools) {
-        if (offset == pool.start)
-            capacity = pool.end - pool.start;
-    }
+    capacity = size;
 }
 
 void TextSlot::initRev(unsigned char *start, int size)
@@ -78,7 +65,8 @@ void TextSlot::getText(QLineEdit *edit)
     editor = edit;
     const unsigned short offset = word();
     QString text;
-    unsigned char *image = DeviceCfg::current ? DeviceCfg::current->textBase() : nullptr;
+    TextPoolOwner *model = imageOwner();
+    unsigned char *image = model ? model->textBase() : nullptr;
     if (offset != 0 && offset != 0xFFFF && image) {
         // An offset that leaves the image, or a text without a NUL before its end, is
         // shown as no text.
@@ -105,7 +93,8 @@ void TextSlot::setText(QLineEdit *edit)
     int left = capacity;
     QList<int> changed;
     const QList<TextSlot *> order = texts;
-    unsigned char *image = DeviceCfg::current ? DeviceCfg::current->textBase() : nullptr;
+    TextPoolOwner *model = imageOwner();
+    unsigned char *image = model ? model->textBase() : nullptr;
 
     for (TextSlot *slot : order) {
         // A slot destroyed meanwhile is gone from the list.
@@ -136,12 +125,7 @@ void TextSlot::setText(QLineEdit *edit)
             changed.append(int(reinterpret_cast<unsigned char *>(slot->offsetWord) - image));
     }
 
-    if (Par::disableUpdates != 0 || !mw || !DeviceCfg::current)
-        return;
-    ++Par::reports;
-    mw->writeFlashText(capacity - left);
-    for (int offset : changed) {
-        if (BoardIo *io = mw->boardIo())
-            io->writeCfg(image + offset, offset, 2);
-    }
+    // The model in use is asked again: the boxes above ran an event loop.
+    if ((model = imageOwner()))
+        model->textsPacked(capacity - left, changed);
 }

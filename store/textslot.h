@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QLineEdit;
+class TextPoolOwner;
 
 // A display text of a fixed configuration image: a u16 offset word that points, relative
 // to the word itself, at a NUL-terminated UTF-8 text in the image's text pool. Every edit
@@ -21,8 +22,8 @@ public:
     // Packs the pool from the line edits and writes it, unless reporting is off.
     void setText(QLineEdit *edit);
 
-    // Forward pool at start; its end is that of the family whose image begins at base.
-    static void init(unsigned char *start, void *base);
+    // Forward pool of capacity bytes at start: the texts lie above their words.
+    static void init(unsigned char *start, int capacity);
     // Reversed pool: the texts lie below their words.
     static void initRev(unsigned char *start, int capacity);
 
@@ -36,6 +37,8 @@ public:
     static int capacity;
     static bool reversed;
     static QList<TextSlot *> texts;
+    // Names the model in use, whose image holds the pool; the device models set it.
+    static TextPoolOwner *(*owner)();
 
 private:
     unsigned short word() const;

@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     auto *layout = new QVBoxLayout(contents);
 
     ParUpdatesBlocker blocker;
-    TextSlot::init(image + 834, image);
+    TextSlot::init(image + 834, 7196);
 
     layout->addWidget(caption("ParSlider2, 16-bit, erased (default 1000)", contents));
     layout->addWidget(new ParSlider2(contents, word(0), image, 10, 10000, 1000, 0));

@@ -32,6 +32,7 @@ public:
 };
 
 const int poolStart = 834; // forward pool of the first-generation layout
+const int poolCapacity = 7196;
 const int lineAt = 100;
 
 } // namespace
@@ -82,7 +83,7 @@ void TestParText::init()
     model = new ImageModel(image);
     DeviceCfg::current = model;
     Par::disableUpdates = 0;
-    TextSlot::init(image + poolStart, image);
+    TextSlot::init(image + poolStart, poolCapacity);
 }
 
 void TestParText::cleanup()

@@ -231,8 +231,8 @@ void TestTextSlot::placement_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("capacity");
-    QTest::newRow("first generation") << false << 834 << 0 << 7196;
-    QTest::newRow("exchange") << false << 922 << 0 << 7166;
+    QTest::newRow("first generation") << false << 834 << 7196 << 7196;
+    QTest::newRow("exchange") << false << 922 << 7166 << 7166;
     QTest::newRow("controller 2.0") << true << 0 << 6540 << 6540;
     QTest::newRow("controller 3.0") << true << 0 << 6988 << 6988;
     QTest::newRow("robo") << true << 0 << 6864 << 6864;
@@ -250,7 +250,7 @@ void TestTextSlot::placement()
     if (rev)
         TextSlot::initRev(model->image.get() + start, size);
     else
-        TextSlot::init(model->image.get() + start, model->image.get());
+        TextSlot::init(model->image.get() + start, size);
     QCOMPARE(TextSlot::textMem, model->image.get() + start);
     QCOMPARE(TextSlot::capacity, capacity);
     QCOMPARE(TextSlot::reversed, rev);
@@ -286,7 +286,7 @@ void TestTextSlot::firstWords()
     if (rev)
         TextSlot::initRev(model->image.get(), 6540);
     else
-        TextSlot::init(model->image.get() + 834, model->image.get());
+        TextSlot::init(model->image.get() + 834, 7196);
     makeSlots(words, texts);
     ParUpdatesBlocker quiet;
     slotList[0]->setText(edits[0].get());
@@ -386,7 +386,7 @@ void TestTextSlot::getText()
     if (rev)
         TextSlot::initRev(model->image.get(), 6540);
     else
-        TextSlot::init(model->image.get() + 834, model->image.get());
+        TextSlot::init(model->image.get() + 834, 7196);
     setWordAt(at, value);
     const int textPos = rev ? at - value : at + value;
     if (!atText.isEmpty())
@@ -410,7 +410,7 @@ void TestTextSlot::quietWhileUpdatesAreOff()
 {
     VQ_REQUIRE_PRIVATE_NETWORK();
     requireMainWindow();
-    TextSlot::init(model->image.get() + 834, model->image.get());
+    TextSlot::init(model->image.get() + 834, 7196);
     makeSlots({284, 286}, {"a", "b"});
     ParUpdatesBlocker quiet;
     slotList[1]->setText(edits[1].get());

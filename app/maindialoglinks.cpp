@@ -1,0 +1,137 @@
+// The main program's own parts of the main window: its USB and network links, the boards
+// they find, the bridge board's model and the slots named after them. The USB-only
+// edition has its own in their place (usbedition/maindialogusb.cpp).
+#include "maindialog.h"
+#include "ui_maindialog.h"
+
+#include "devesprelay.h"
+#include "devicecfg.h"
+#include "tcpio.h"
+#include "usbio.h"
+
+#include <QBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+
+void MainDialog::connectStoreButton(QPushButton *button)
+{
+    connect(button, SIGNAL(clicked(bool)), this, SLOT(saveOnDevice()));
+}
+
+void MainDialog::connectModelButton(QPushButton *button)
+{
+    connect(button, SIGNAL(clicked(bool)), this, SLOT(selectControls()));
+}
+
+void MainDialog::createLinks()
+{
+    new DevEspRelay(this);
+
+    devDisconnect();
+
+    usb = new UsbIo(this);
+    io = usb;
+    connect(usb, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceUsb(QString,int)));
+    connect(usb, SIGNAL(connected()), this, SLOT(devConnect()));
+    connect(usb, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
+
+    tcp = new TcpIo(this);
+    connect(tcp, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceTcp(QString,int)));
+    connect(tcp, SIGNAL(connected()), this, SLOT(devConnect()));
+    connect(tcp, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
+}
+
+void MainDialog::disconnectLinks()
+{
+    if (usb)
+        usb->disconnect(this);
+    if (tcp)
+        tcp->disconnect(this);
+}
+
+BoardIo *MainDialog::currentLink() const
+{
+    return io;
+}
+
+bool MainDialog::readModel(QProgressBar *bar)
+{
+    return DeviceCfg::current->devRead(bar);
+}
+
+void MainDialog::writeModel(QProgressBar *bar)
+{
+    DeviceCfg::current->devWrite(bar);
+}
+
+void MainDialog::writeModelText(QProgressBar *bar, int count)
+{
+    DeviceCfg::current->devWriteText(bar, count);
+}
+
+void MainDialog::selectControls()
+{
+    selectModel(modelOf(sender()));
+}
+
+void MainDialog::saveOnDevice()
+{
+    saveOnBoard();
+}
+
+void MainDialog::detectedDeviceUsb(QString, int id)
+{
+    usb->open(id);
+}
+
+void MainDialog::detectedDeviceTcp(QString name, int id)
+{
+    // A board is announced at each of its answers: one button per board, made again
+    // once the old one has gone with the model list.
+    const auto shown = ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (const QPushButton *other : shown) {
+        const QVariant uid = other->property("uid");
+        if (uid.isValid() && uid.toInt() == id)
+            return;
+    }
+    auto *button = new QPushButton(name, ui->scrollAreaWidgetContents);
+    button->setProperty("uid", id);
+    connect(button, SIGNAL(clicked(bool)), this, SLOT(openDevice()));
+    // Newer boards go above older ones, in the model list and in an interface alike:
+    // every one of them lays the scroll area out in a box.
+    if (auto *box = qobject_cast<QBoxLayout *>(ui->scrollAreaWidgetContents->layout()))
+        box->insertWidget(0, button);
+}
+
+void MainDialog::openDevice()
+{
+    QObject *button = sender();
+    if (!button)
+        return;
+    // One board at a time: the connected board keeps the window.
+    if (!DevIo::scanEnabled) {
+        QMessageBox::information(this, tr("Connection"), tr("A device is already connected."));
+        return;
+    }
+    tcp->open(button->property("uid").toInt());
+}
+
+void MainDialog::devConnect()
+{
+    if (auto *link = qobject_cast<DevIo *>(sender()))
+        io = link;
+    DevIo::scanEnabled = false;
+    boardConnected(tr("Connected"));
+}
+
+void MainDialog::devDisconnect()
+{
+    // Only the link of the connected board ends the connection; a link that refused a
+    // board, or could not reach one, changes nothing here.
+    if (sender() && (DevIo::scanEnabled || sender() != io))
+        return;
+    io = usb;
+    DevIo::scanEnabled = true;
+    boardGone(tr("Disconnected"));
+}
