@@ -115,6 +115,11 @@ void DevEspRelay::firmwareUpdate()
     if (path.isEmpty())
         return;
     mw->lastDir = QFileInfo(path).absolutePath();
+    upload(path);
+}
+
+void DevEspRelay::upload(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(container, tr("Firmware"), tr("Load failed"));

@@ -31,6 +31,9 @@ public:
     void clearNvm() override;
     void relayTest(quint16 mask) override;
 
+    // Sends the firmware file at path to the board, then resets it.
+    void upload(const QString &path);
+
     static constexpr quint16 deviceClass = 0xE000;
     // The first frame carries the file's size and its last bytes, up to this many.
     static constexpr int headerTail = 32;
