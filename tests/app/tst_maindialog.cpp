@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <climits>
+
 class TestMainDialog : public QObject
 {
     Q_OBJECT
@@ -106,6 +108,8 @@ void TestMainDialog::scaleTruncates_data()
     QTest::newRow("1.44 700") << 1.44 << 700 << 1008;
     QTest::newRow("1.5 -14") << 1.5 << -14 << -21;
     QTest::newRow("1.5 0") << 1.5 << 0 << 0;
+    QTest::newRow("1.5 beyond int") << 1.5 << 2000000000 << INT_MAX;
+    QTest::newRow("1.5 below int") << 1.5 << -2000000000 << INT_MIN;
 }
 
 void TestMainDialog::scaleTruncates()
@@ -155,6 +159,7 @@ void TestMainDialog::spLengthsBecomePixels_data()
     QTest::newRow("pixels untouched") << "border: 1px solid;" << "border: 1px solid;";
     QTest::newRow("no unit after digits") << "rgb(0, 0, 255)" << "rgb(0, 0, 255)";
     QTest::newRow("adjacent") << "1sp2sp" << "1px3px";
+    QTest::newRow("beyond int") << "width: 2000000000sp;" << "width: 2147483647px;";
 }
 
 void TestMainDialog::spLengthsBecomePixels()
