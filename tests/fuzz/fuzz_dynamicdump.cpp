@@ -1,6 +1,7 @@
 // Loads the input as a dynamic-device dump file into the parameters a board described,
-// under an ordinary name and under one with "_hset_", as Load does: readFile, then
-// every editor shows its parameter (reporting on). What the format promises:
+// under an ordinary name or under one with "_hset_" (the input's hash picks), as Load
+// does: readFile, then every editor shows its parameter (reporting on). What the format
+// promises:
 // - a file without the header, or with nothing after it, is refused;
 // - under an ordinary name the hidden set keeps its values;
 // - what loaded saves into a file that loads again and saves the same;
@@ -15,6 +16,7 @@
 #include "par.h"
 
 #include <QFile>
+#include <QHash>
 #include <QWidget>
 
 namespace {
@@ -66,12 +68,17 @@ void loadAndCheck(const QByteArray &bytes, const QString &name)
         FUZZ_CHECK(save("hidden_hset_.bin") == hiddenSet);
     if (!ok)
         return;
+    const QByteArray loaded = checkSavedLoads();
+    fuzz::syncAll(editors);
+    link->dynWrites.clear();
+    // Values the editors left alone would only repeat themselves.
+    const QByteArray shown = save("shown.bin");
+    if (shown == loaded)
+        return;
     checkSavedLoads();
     fuzz::syncAll(editors);
-    const QByteArray shown = checkSavedLoads();
-    fuzz::syncAll(editors);
-    FUZZ_CHECK(save("shown.bin") == shown);
     link->dynWrites.clear();
+    FUZZ_CHECK(save("shown.bin") == shown);
 }
 
 } // namespace
@@ -100,8 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    loadAndCheck(bytes, "dump.bin");
-    loadAndCheck(bytes, "dump_hset_.bin");
+    loadAndCheck(bytes, qHash(bytes) & 1 ? "dump_hset_.bin" : "dump.bin");
     FUZZ_CHECK(Par::disableUpdates == 0);
     return 0;
 }

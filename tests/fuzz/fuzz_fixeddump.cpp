@@ -134,10 +134,14 @@ void show(const QList<Par *> &run)
     FUZZ_CHECK(tail() == after);
 }
 
-// What the editors left saves into a file that loads again and stays as it is.
+// What the editors left saves into a file that loads again and stays as it is. An image
+// the editors left alone would only repeat itself.
 void showAndCheck(const QList<Par *> &run)
 {
+    const QByteArray loaded = image();
     show(run);
+    if (image() == loaded)
+        return;
     const QByteArray shown = save();
     FUZZ_CHECK(load(shown));
     show(run);

@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString px = MainDialog::spToPx(sheet);
         FUZZ_CHECK(!px.contains(spLength));
         FUZZ_CHECK(MainDialog::spToPx(px) == px);
-        // With every length gone, both sheets read alike.
+        // With every length marked alike, both sheets read alike.
+        const QString mark(QChar(0x01));
         QString before = sheet;
-        before.replace(spLength, QString()).replace(pxLength, QString());
+        before.replace(spLength, mark).replace(pxLength, mark);
         QString after = px;
-        after.replace(pxLength, QString());
+        after.replace(pxLength, mark);
         FUZZ_CHECK(before == after);
     }
     scaleFactor = factor;
