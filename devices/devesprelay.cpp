@@ -129,6 +129,12 @@ void DevEspRelay::firmwareUpdate()
     if (path.isEmpty())
         return;
     window->setFileFolder(QFileInfo(path).absolutePath());
+    upload(path);
+}
+
+void DevEspRelay::upload(const QString &path)
+{
+    ModelWindow *window = ModelWindow::current;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(container, tr("Firmware"), tr("Load failed"));

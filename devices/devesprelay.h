@@ -32,6 +32,9 @@ public:
     void relayTest(quint16 mask) override;
     bool hasConfiguration() override;
 
+    // Sends the firmware file at path to the board, then resets it.
+    void upload(const QString &path);
+
     static constexpr quint16 deviceClass = 0xE000;
     // The first frame carries the file's size and its last bytes, up to this many.
     static constexpr int headerTail = 32;
