@@ -1,8 +1,9 @@
 // Loads the input as the dump file of one fixed-layout family, as Load does: readFile,
 // then the editors show the image (reporting on). What the format promises:
 // - a file shorter than the image is refused, and the bytes read stay in the image;
-// - a file that loads and is saved again gives back its image, except the system flag,
-//   which comes from memory in the families that keep it;
+// - the system flag, in the families that keep one, is memory's whatever the file;
+// - a file that loads and is saved again gives back its image, except that flag and
+//   the reserved word, which a save writes as zero;
 // - the same image with its marker and checksum stamped always loads;
 // - the image as the editors left it saves into a file that loads again, and showing it
 //   once more changes nothing;
@@ -42,6 +43,8 @@ struct Family
 {
     DevVqFixed *(*make)();
     bool systemFlag;  // a loaded file keeps the flag that memory holds
+    int reserved;     // the qword a save writes as zero, -1 for none within the image
+    int checksum;     // the checksum qword that covers it
 };
 
 template<typename Model>
@@ -51,11 +54,11 @@ DevVqFixed *make()
 }
 
 const Family families[] = {
-    {make<DevVqControler1_1>, true},
-    {make<DevVqControler2_0>, false},
-    {make<DevVqControler3_0>, true},
-    {make<DevVqControlerRobo1_0>, false},
-    {make<DevVqExchange1_0>, false},
+    {make<DevVqControler1_1>, true, -1, -1},
+    {make<DevVqControler2_0>, false, -1, -1},
+    {make<DevVqControler3_0>, true, -1, -1},
+    {make<DevVqControlerRobo1_0>, false, -1, -1},
+    {make<DevVqExchange1_0>, false, 0x1FD8, 0x1FD0},
 };
 const Family &family = families[VQ_FUZZ_FAMILY];
 
@@ -94,16 +97,32 @@ QByteArray save()
     return bytes;
 }
 
-// A loaded file saved again: its own image, with the system flag that memory held.
+// The bytes with the system flag that memory holds.
+QByteArray withFlag(QByteArray bytes, unsigned int flagInMemory)
+{
+    if (family.systemFlag && bytes.size() > flagByte)
+        bytes[flagByte] = char((bytes.at(flagByte) & 0x7F) | flagInMemory << 7);
+    return bytes;
+}
+
+// A loaded file saved again: its own image, with the system flag that memory held and
+// the reserved word written as zero (a save always writes it so).
 void checkRoundTrip(const QByteArray &file, unsigned int flagInMemory)
 {
-    QByteArray expected = file.left(imageSize);
+    const QByteArray read = file.left(imageSize);
+    QByteArray expected = withFlag(read, flagInMemory);
     if (family.systemFlag) {
         FUZZ_CHECK(model->getFlags() == flagInMemory);
-        const char flagged = char((expected.at(flagByte) & 0x7F) | flagInMemory << 7);
-        const char moved = char((expected.at(flagByte) ^ flagged) & 0x80);
-        expected[flagByte] = flagged;
+        const char moved = char((read.at(flagByte) ^ expected.at(flagByte)) & 0x80);
         expected[flagChecksumByte] = char(expected.at(flagChecksumByte) ^ moved);
+    }
+    if (family.reserved >= 0) {
+        // The checksum changes by what the zeros take away.
+        for (int i = 0; i < 8; ++i) {
+            const char word = expected.at(family.reserved + i);
+            expected[family.reserved + i] = 0;
+            expected[family.checksum + i] = char(expected.at(family.checksum + i) ^ word);
+        }
     }
     FUZZ_CHECK(save() == expected);
 }
@@ -120,9 +139,11 @@ bool loadAndCheck(const QByteArray &bytes, unsigned int flagInMemory)
     if (ok) {
         checkRoundTrip(bytes, flagInMemory);
     } else {
-        // What was read stays in the image.
-        const int kept = qMin(int(bytes.size()), imageSize);
-        FUZZ_CHECK(std::memcmp(model->cfgImage, bytes.constData(), size_t(kept)) == 0);
+        // What was read stays in the image, but for the system flag, which is the board's.
+        const QByteArray kept = withFlag(bytes.left(imageSize), flagInMemory);
+        FUZZ_CHECK(std::memcmp(model->cfgImage, kept.constData(), size_t(kept.size())) == 0);
+        if (family.systemFlag)
+            FUZZ_CHECK(model->getFlags() == flagInMemory);
     }
     return ok;
 }
