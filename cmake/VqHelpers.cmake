@@ -18,10 +18,10 @@ set(VQ_SUBSYSTEMS "" CACHE INTERNAL "")
 # compiled without optimisation: their time goes into the program's libraries, which keep
 # the build type's flags.
 function(vq_add_precompiled_headers)
-    add_library(vq_pch OBJECT)
+    add_library(vq_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
     target_link_libraries(vq_pch PRIVATE Qt5::Widgets Qt5::Network)
     target_precompile_headers(vq_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled.h)
-    add_library(vq_testpch OBJECT)
+    add_library(vq_testpch OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
     target_link_libraries(vq_testpch PRIVATE Qt5::Widgets Qt5::Network Qt5::Test)
     target_compile_options(vq_testpch PRIVATE -O0)
     target_precompile_headers(vq_testpch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiledtests.h)
