@@ -28,8 +28,11 @@ function(vq_add_precompiled_headers)
 endfunction()
 
 # vq_precompiled(TARGET [TESTS]): TARGET reuses the program's or the tests' precompiled
-# header, where the build has them.
+# header, where the build has them. Not for the moc output of the target's headers,
+# which is small (often empty) and would cost more in loading the header than it saves.
 function(vq_precompiled target)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(ARGV1 STREQUAL "TESTS")
         if(TARGET vq_testpch)
             target_precompile_headers(${target} REUSE_FROM vq_testpch)
