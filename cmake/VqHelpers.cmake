@@ -12,6 +12,37 @@ set(VQ_INCLUDE_DIRS
 
 set(VQ_SUBSYSTEMS "" CACHE INTERNAL "")
 
+# Precompiled headers (VQ_PCH): one for the program's libraries and tools, one for the
+# tests, each compiled once and reused by every target of its kind, which share its
+# flags. Parsing Qt's headers is most of what compiling a source costs. The tests are
+# compiled without optimisation: their time goes into the program's libraries, which keep
+# the build type's flags.
+function(vq_add_precompiled_headers)
+    add_library(vq_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
+    target_link_libraries(vq_pch PRIVATE Qt5::Widgets Qt5::Network)
+    target_precompile_headers(vq_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled.h)
+    add_library(vq_testpch OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
+    target_link_libraries(vq_testpch PRIVATE Qt5::Widgets Qt5::Network Qt5::Test)
+    target_compile_options(vq_testpch PRIVATE -O0)
+    target_precompile_headers(vq_testpch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiledtests.h)
+endfunction()
+
+# vq_precompiled(TARGET [TESTS]): TARGET reuses the program's or the tests' precompiled
+# header, where the build has them. Not for the moc output of the target's headers,
+# which is small (often empty) and would cost more in loading the header than it saves.
+function(vq_precompiled target)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    if(ARGV1 STREQUAL "TESTS")
+        if(TARGET vq_testpch)
+            target_precompile_headers(${target} REUSE_FROM vq_testpch)
+        endif()
+        target_compile_options(${target} PRIVATE -O0)
+    elseif(TARGET vq_pch)
+        target_precompile_headers(${target} REUSE_FROM vq_pch)
+    endif()
+endfunction()
+
 # vq_library(NAME src...): one static subsystem library of the main program. Its sources
 # are kept, so that the USB-only edition can compile them a second time.
 function(vq_library name)
@@ -20,6 +51,7 @@ function(vq_library name)
         ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
     target_link_libraries(${name} PUBLIC
         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network PkgConfig::LIBUSB)
+    vq_precompiled(${name})
     set(VQ_SUBSYSTEMS ${VQ_SUBSYSTEMS} ${name} CACHE INTERNAL "")
     set(sources ${ARGN})
     list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
@@ -43,6 +75,7 @@ function(vq_edition_library name)
         ${CMAKE_CURRENT_BINARY_DIR}/${name}_usb_autogen/include)
     target_link_libraries(${name}_usb PUBLIC
         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network PkgConfig::LIBUSB)
+    vq_precompiled(${name}_usb)
     set(VQ_USB_SUBSYSTEMS ${VQ_USB_SUBSYSTEMS} ${name}_usb CACHE INTERNAL "")
 endfunction()
 
