@@ -33,9 +33,10 @@ class UsbIo : public UsbIoBase
 
 public:
     explicit UsbIo(QObject *parent);
-    ~UsbIo() override;
+    ~UsbIo();
 
-    // The board operations; in the main program they are DevIo's.
+    // The board operations; in the main program they are DevIo's. None says override,
+    // as the edition's link has no base to override (and compilers want all or none).
     bool readCfg(unsigned char *buf, int addr, int count);
     bool writeCfg(unsigned char *buf, int addr, int count);
     bool saveCfg();
@@ -88,7 +89,7 @@ public:
     // Ids of boards that failed to open; not tried again until a board is opened.
     QSet<int> refused;
 #else
-    bool open(int id) override;
+    bool open(int id);
     // The probe: the product string of an acceptable board, else an empty string.
     QString checkDev(int id, libusb_device *dev);
 
