@@ -223,11 +223,12 @@ bool DevCom2::devRead(QProgressBar *bar)
 
     QSet<CfgPar *> described;
     bool err = false;
-    const bool complete = readDescription(io, &described, &err);
+    // A read that stops has not heard the whole description: what it has not reached yet
+    // may still be there, so the interface stays as it was.
+    if (!readDescription(io, &described, &err))
+        return true;
     // What this board did not describe is neither shown, nor written, nor saved.
     dropUndescribed(described);
-    if (!complete)
-        return true;
 
     if (!container) {
         qDebug("no container");
