@@ -25,6 +25,7 @@
 #include "par.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -229,6 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     delete container;
     delete model;
+    // No event loop runs here: the editors and areas a read let go are deleted now, or
+    // they would pile up over the inputs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fuzz::clearGroups();
     FUZZ_CHECK(Par::disableUpdates == 0);
     return 0;
