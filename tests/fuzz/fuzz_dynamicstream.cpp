@@ -234,6 +234,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // they would pile up over the inputs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fuzz::clearGroups();
+    // Kept for the program's whole run; here they would add up over the inputs.
+    while (CfgPar *par = DevCom2::retired.firstPar) {
+        DevCom2::retired.removePar(par);
+        delete par;
+    }
     FUZZ_CHECK(Par::disableUpdates == 0);
     return 0;
 }
