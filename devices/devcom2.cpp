@@ -110,9 +110,6 @@ const char *pick(const char *const (&texts)[N], unsigned number)
     return number >= 1 && number <= N ? texts[number - 1] : nullptr;
 }
 
-// Parameters no longer described; listed nowhere, but still kept as parameters are.
-CfgParHost retired;
-
 // Takes a widget out of the interface at once and deletes it once its events are over.
 void discard(QWidget *widget)
 {
@@ -130,6 +127,8 @@ void packWords(const quint16 *words, unsigned char *bytes, int count)
 }
 
 } // namespace
+
+CfgParHost DevCom2::retired;
 
 const char DevCom2::fileHeader[8] = {'D', 'e', 'v', 'C', 'o', 'm', '2', '\0'};
 
@@ -223,11 +222,12 @@ bool DevCom2::devRead(QProgressBar *bar)
 
     QSet<CfgPar *> described;
     bool err = false;
-    const bool complete = readDescription(io, &described, &err);
+    // A read that stops has not heard the whole description: what it has not reached yet
+    // may still be there, so the interface stays as it was.
+    if (!readDescription(io, &described, &err))
+        return true;
     // What this board did not describe is neither shown, nor written, nor saved.
     dropUndescribed(described);
-    if (!complete)
-        return true;
 
     if (!container) {
         qDebug("no container");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardio.h"
+#include "cfgparhost.h"
 #include "devicecfg.h"
 
 #include <QHash>
@@ -56,6 +57,8 @@ public:
     QScrollArea *areaView = nullptr;
     QMap<unsigned int, DevTab *> tabs;
     QPushButton *activeButton = nullptr;
+    // Parameters no longer described; listed nowhere, but still kept as parameters are.
+    static CfgParHost retired;
 
 public slots:
     void changeMachineSetup();

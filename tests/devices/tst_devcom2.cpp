@@ -528,15 +528,34 @@ void TestDevCom2::errorFlagStillBuildsEditors()
 void TestDevCom2::failedReads_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("board does not answer") << "noreply";
-    QTest::newRow("link fails in the middle of group 1") << "fail";
-    QTest::newRow("block of a type without a class") << "corrupt";
-    QTest::newRow("no interface yet") << "nocontainer";
+    // The interface an earlier read built stays as it was.
+    QTest::addColumn<bool>("readBefore");
+    QTest::newRow("board does not answer") << "noreply" << false;
+    QTest::newRow("link fails in the middle of group 1") << "fail" << false;
+    QTest::newRow("block of a type without a class") << "corrupt" << false;
+    QTest::newRow("no interface yet") << "nocontainer" << false;
+    QTest::newRow("board does not answer after a read") << "noreply" << true;
+    QTest::newRow("link fails in group 1 after a read") << "fail" << true;
+    QTest::newRow("type without a class after a read") << "corrupt" << true;
 }
 
 void TestDevCom2::failedReads()
 {
     QFETCH(QString, how);
+    QFETCH(bool, readBefore);
+    QList<Par *> editors;
+    QList<QPushButton *> buttons;
+    if (readBefore) {
+        QVERIFY(connectAndRead());
+        buttons = tabButtons();
+        // The area left open stays open.
+        buttons.first()->click();
+        editors = container->findChildren<Par *>();
+        QCOMPARE(editors.size(), groupOne().size());
+        fx->board.clearFrames();
+    } else if (!fx->connectBoard(LinkFixture::Udp)) {
+        QFAIL("board not connected");
+    }
     if (how == "corrupt")
         fx->board.groups[0].insert(1, u32(uidOf(1, 0x03, 1, 2, 7)) + u16(1));
     if (how == "nocontainer") {
@@ -544,23 +563,29 @@ void TestDevCom2::failedReads()
         container = nullptr;
         model->container = nullptr;
     }
-    if (!fx->connectBoard(LinkFixture::Udp))
-        QFAIL("board not connected");
-    probe = new ProbeLink(fx->io);
-    window->io = probe;
+    if (!probe) {
+        probe = new ProbeLink(fx->io);
+        window->io = probe;
+    }
     DeviceCfg::current = model;
     if (how == "noreply")
         fx->board.addFault({SimBoard::Fault::NoReply, 3, -1, 1});
     if (how == "fail")
-        probe->failAt = 1;
+        probe->failAt = probe->reads + 1;
     if (how == "nocontainer")
         QTest::ignoreMessage(QtDebugMsg, "no container");
     QVERIFY(model->devRead(&bar));
     if (how == "noreply" || how == "fail")
         QCOMPARE(dynReads().size(), 1);
-    if (container)
-        QCOMPARE(container->findChildren<Par *>().size(), 0);
-    QVERIFY(model->tabs.isEmpty() || how == "nocontainer");
+    if (container) {
+        QCOMPARE(container->findChildren<Par *>(), editors);
+        QCOMPARE(tabButtons(), buttons);
+        QCOMPARE(model->tabs.size(), buttons.size());
+    }
+    if (readBefore) {
+        QCOMPARE(model->activeButton, buttons.first());
+        QCOMPARE(model->areaView->widget(), model->tabs.first()->content);
+    }
 }
 
 void TestDevCom2::editSendsTheParameterRecord()

@@ -25,6 +25,7 @@
 #include "par.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -229,7 +230,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     delete container;
     delete model;
+    // No event loop runs here: the editors and areas a read let go are deleted now, or
+    // they would pile up over the inputs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fuzz::clearGroups();
+    // Kept for the program's whole run; here they would add up over the inputs.
+    while (CfgPar *par = DevCom2::retired.firstPar) {
+        DevCom2::retired.removePar(par);
+        delete par;
+    }
     FUZZ_CHECK(Par::disableUpdates == 0);
     return 0;
 }
