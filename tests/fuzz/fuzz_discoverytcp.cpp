@@ -24,6 +24,7 @@ namespace {
 
 constexpr int sources = 3;
 QUdpSocket *senders[sources] = {};
+TcpIo *link = nullptr;
 
 struct Sent
 {
@@ -107,17 +108,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         fprintf(stderr, "cannot bind the answering sockets\n");
         abort();
     }
+    link = new TcpIo(nullptr);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Reader in(data, size);
-    auto *link = new TcpIo(nullptr);
+    // What the answers build is all the link keeps of them.
+    link->found.clear();
     QList<Announcement> told;
-    QObject::connect(link, &TcpIo::newDevice, [&told](const QString &name, int id) {
-        told.append({name, id});
-    });
+    const QMetaObject::Connection announcements = QObject::connect(
+        link, &TcpIo::newDevice, [&told](const QString &name, int id) { told.append({name, id}); });
     QList<TcpDevice> list;
     QList<Announcement> expected;
 
@@ -152,6 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(told.at(i).name == link->found.at(told.at(i).id).name);
         }
     }
-    delete link;
+    QObject::disconnect(announcements);
     return 0;
 }

@@ -165,6 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(connected != link->udpPeer.isNull());
     }
     delete link;
+    // The timers the link started are gone with it; their records go on the next pass.
+    QCoreApplication::processEvents();
     boards->collect();
     boards->received.clear();
     DevIo::scanEnabled = true;
