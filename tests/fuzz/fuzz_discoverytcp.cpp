@@ -118,8 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // What the answers build is all the link keeps of them.
     link->found.clear();
     QList<Announcement> told;
-    const QMetaObject::Connection announcements = QObject::connect(
-        link, &TcpIo::newDevice, [&told](const QString &name, int id) { told.append({name, id}); });
+    const QMetaObject::Connection announcements =
+        QObject::connect(link, &TcpIo::newDevice, [&told](const QString &name, int id) {
+            told.append({name, id});
+        });
     QList<TcpDevice> list;
     QList<Announcement> expected;
 
