@@ -62,15 +62,20 @@ bool inPrivateNetwork()
     return true;
 }
 
+void requirePrivateNetwork()
+{
+    if (!inPrivateNetwork()) {
+        fprintf(stderr, "this fuzz target needs a private network namespace "
+                        "(tests/harness/vqtest --net)\n");
+        exit(77);
+    }
+}
+
 MainDialog *startWindow(DevIo *link)
 {
     static MainDialog *window = nullptr;
     if (!window) {
-        if (!inPrivateNetwork()) {
-            fprintf(stderr, "this fuzz target needs a private network namespace "
-                            "(tests/harness/vqtest --net)\n");
-            exit(77);
-        }
+        requirePrivateNetwork();
         startApplication();
         window = new MainDialog;
         // Gone before any event is handled, so they never scan.

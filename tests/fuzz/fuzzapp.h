@@ -21,6 +21,8 @@ void startApplication();
 
 // True inside the private network namespace of tests/harness/netns-exec.
 bool inPrivateNetwork();
+// Stops the process (status 77, a skip) outside such a namespace.
+void requirePrivateNetwork();
 
 // The main window, made once. Its own links are gone before they could scan, and link
 // stands in as the current link. It opens sockets while it is made, so the process must
