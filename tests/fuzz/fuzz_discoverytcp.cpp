@@ -136,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             senders[from]->writeDatagram(datagram, QHostAddress::LocalHost, TcpIo::linkPort);
             batch.append({from, datagram});
         }
+        fuzz::settleLoopback();
         link->pendingUdpData();
         FUZZ_CHECK(!link->udp->hasPendingDatagrams());
         expect(batch, list, expected);

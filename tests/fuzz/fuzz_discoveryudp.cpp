@@ -113,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         reply = take(in, in.byte() % 70);
 
+        fuzz::settleLoopback();
         link->pendingUdpData();
         int asked = -1;
         if (!connected) {

@@ -227,6 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::memcpy(ver, link->ver, sizeof ver);
         answered = request.isEmpty();
         const fuzz::Outcome got = fuzz::runCommand(link, c, dynBlock);
+        // Late datagrams are in the link's queue before the next request.
+        fuzz::settleLoopback();
         boards->collect();
 
         if (request.isEmpty()) {

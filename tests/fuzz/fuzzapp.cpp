@@ -3,15 +3,15 @@
 #include "devio.h"
 #include "maindialog.h"
 #include "par.h"
+#include "privatenetwork.h"
 #include "tcpio.h"
 #include "usbio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QNetworkInterface>
-#include <QSet>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QWidget>
 
 #include <cstdio>
@@ -51,15 +51,24 @@ void startApplication()
 
 bool inPrivateNetwork()
 {
-    if (qgetenv("VQ_NETNS") != "1")
-        return false;
-    const QSet<QString> allowed{"lo", "v0", "v1"};
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &iface : interfaces) {
-        if (!allowed.contains(iface.name()))
-            return false;
+    return vqInPrivateNetwork();
+}
+
+// Loopback hands datagrams on in the order they were sent, so one sent last to a socket
+// of our own arrives after all the others.
+void settleLoopback()
+{
+    static QUdpSocket *witness = nullptr;
+    if (!witness) {
+        witness = new QUdpSocket;
+        witness->bind(QHostAddress(QHostAddress::LocalHost), 0);
     }
-    return true;
+    witness->writeDatagram("w", 1, QHostAddress::LocalHost, witness->localPort());
+    while (!witness->hasPendingDatagrams() && witness->waitForReadyRead(1000)) {
+    }
+    char byte;
+    while (witness->hasPendingDatagrams())
+        witness->readDatagram(&byte, 1);
 }
 
 void requirePrivateNetwork()

@@ -23,6 +23,9 @@ void startApplication();
 bool inPrivateNetwork();
 // Stops the process (status 77, a skip) outside such a namespace.
 void requirePrivateNetwork();
+// Returns once the datagrams this thread sent over loopback are in their sockets' queues.
+// They nearly always are when the send returns, but a busy kernel may hand them on later.
+void settleLoopback();
 
 // The main window, made once. Its own links are gone before they could scan, and link
 // stands in as the current link. It opens sockets while it is made, so the process must
