@@ -132,9 +132,20 @@ void DevEspRelay::firmwareUpdate()
     upload(path);
 }
 
+namespace {
+
+// The link is asked again for every frame: the board may leave in the middle, and a
+// board that came meanwhile and is not read has no link.
+bool sendFrame(unsigned short param, const QByteArray &data)
+{
+    BoardIo *io = ModelWindow::link();
+    return io && io->frmData(param, data);
+}
+
+} // namespace
+
 void DevEspRelay::upload(const QString &path)
 {
-    ModelWindow *window = ModelWindow::current;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(container, tr("Firmware"), tr("Load failed"));
@@ -152,12 +163,12 @@ void DevEspRelay::upload(const QString &path)
     for (int i = 0; i < 4; ++i)
         header[i] = char(quint32(size) >> (8 * i));
     header += image.right(headerTail);
-    if (!window->boardIo()->frmData(0, header)) {
+    if (!sendFrame(0, header)) {
         uploadFailed();
         return;
     }
 
-    QProgressBar *bar = window->progrssBar();
+    QProgressBar *bar = ModelWindow::current->progrssBar();
     bar->setRange(0, size);
     bar->setValue(0);
     bar->show();
@@ -167,7 +178,7 @@ void DevEspRelay::upload(const QString &path)
         const int n = qMin(rest, DevIo::maxFirmwareFrame);
         // The parameter counts the bytes still to come, this frame included.
         const auto param = static_cast<unsigned short>(rest & 0xFFFF);
-        if (!window->boardIo()->frmData(param, image.mid(offset, n))) {
+        if (!sendFrame(param, image.mid(offset, n))) {
             uploadFailed();
             return;
         }
@@ -176,5 +187,6 @@ void DevEspRelay::upload(const QString &path)
         bar->setValue(offset);
     }
     bar->hide();
-    window->boardIo()->reset();
+    if (BoardIo *io = ModelWindow::link())
+        io->reset();
 }
