@@ -192,7 +192,9 @@ void DataStream::write(const unsigned char *src, int n)
 void DataStream::spill(const unsigned char *src, int n)
 {
     if (buffFill + n > buffSize) {
-        const int size = buffFill + n;
+        // Doubling keeps a long record arriving in small chunks linear; a record never
+        // needs more than maxRecord, so the doubling stops there.
+        const int size = std::max(buffFill + n, std::min(2 * buffSize, int(maxRecord)));
         auto *grown = new unsigned char[size];
         if (buffFill)
             memcpy(grown, buff, buffFill);
