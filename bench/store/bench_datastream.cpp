@@ -1,5 +1,7 @@
 // Streams a group of 2,000 mixed parameters through 60-byte chunks both ways and prints
-// bytes per second, and the allocations a pass makes once the spill buffer has grown.
+// bytes per second, and the allocations a pass makes once the spill buffer has grown;
+// then the longest record there can be, a view of sixteen longest lines, into a fresh
+// stream, whose spill buffer grows chunk by chunk.
 #include "cfgpararr.h"
 #include "cfgparm.h"
 #include "cfgparn.h"
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +28,7 @@ struct Chunk {
 };
 
 const unsigned long group1 = 0x40000000;
+const unsigned long group2 = 0x80000000;
 const int parameterCount = 2000;
 
 void makeGroup()
@@ -63,10 +67,20 @@ void clearGroup()
         delete CfgPar::host[1].firstPar;
 }
 
-long store(DataStream &ds, unsigned int flags, std::vector<Chunk> &out)
+void makeLongestView()
+{
+    CfgPar *par = CfgPar::host[2].createItem(group2 | 0x0B000000 | 0x1001);
+    auto *view = static_cast<CfgParArr<CtViewText, 16, 0xB000000> *>(par);
+    const std::string line(0xFFFE, 'W');
+    for (int i = 0; i < 16; ++i)
+        (*view)[i].lineText.add(line.c_str());
+}
+
+long store(DataStream &ds, unsigned int flags, std::vector<Chunk> &out,
+           unsigned long group = group1)
 {
     out.clear();
-    ds.storeBegin(group1);
+    ds.storeBegin(group);
     ds.streamFlags |= flags;
     long bytes = 0;
     do {
@@ -158,5 +172,14 @@ int main()
     });
     measure("load full (listed, updates)", fullBytes,
             [&] { load(ds, DataStream::dsSerialize, fullChunks); });
+
+    makeLongestView();
+    std::vector<Chunk> longChunks;
+    const long longBytes = store(ds, DataStream::dsSerialize, longChunks, group2);
+    printf("longest record: %ld bytes, %zu chunks of 60\n", longBytes, longChunks.size());
+    measure("load longest record (fresh stream)", longBytes, [&] {
+        DataStream fresh;
+        load(fresh, DataStream::dsSerialize, longChunks);
+    });
     return 0;
 }
