@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QVariant>
@@ -49,6 +50,20 @@ bool Par::isErased(const unsigned char *value, int size)
             return false;
     }
     return true;
+}
+
+void Par::showLineChoice(QComboBox *chooser, int height, int ypos, const QString &itemText)
+{
+    const bool blocked = chooser->blockSignals(true);
+    const int lines = 320 / height;
+    if (chooser->count() != lines) {
+        chooser->clear();
+        for (int k = 0; k < lines; ++k)
+            chooser->addItem(itemText.arg(k + 1));
+    }
+    const int k = ypos % height == 0 ? ypos / height : -1;
+    chooser->setCurrentIndex(k >= 0 && k < lines ? k : 0);
+    chooser->blockSignals(blocked);
 }
 
 void Par::connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,

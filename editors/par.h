@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QAbstractSlider;
+class QComboBox;
 class QLabel;
 class QSpinBox;
 
@@ -43,6 +44,12 @@ protected:
     // editor's setValue(int).
     void connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,
                        QSpinBox *spin);
+    // Fills a text line's position chooser with the lines of a display 320 pixels high,
+    // each height pixels apart and named by itemText ("%1" the line's number), and
+    // selects the one at ypos (the first when none is). The items are made again only
+    // when their number changes: the choosers are resynchronised after every read.
+    static void showLineChoice(QComboBox *chooser, int height, int ypos,
+                               const QString &itemText);
     // The title of a number editor; in a titleless container only its spin box stays.
     template<typename Form>
     void setupNumberTitle(Form *form, QWidget *container, unsigned int id)

@@ -100,16 +100,8 @@ int ParText::lineHeight(int font)
 
 void ParText::updateLineItems()
 {
-    const bool blocked = ui->yposCombo->blockSignals(true);
-    ui->yposCombo->clear();
-    const int height = lineHeight(ui->font->currentIndex());
-    const int lines = 320 / height;
-    for (int k = 0; k < lines; ++k) {
-        ui->yposCombo->addItem(tr("Line %1").arg(k + 1));
-        if (k * height == ui->yposSpin->value())
-            ui->yposCombo->setCurrentIndex(k);
-    }
-    ui->yposCombo->blockSignals(blocked);
+    showLineChoice(ui->yposCombo, lineHeight(ui->font->currentIndex()), ui->yposSpin->value(),
+                   tr("Line %1"));
 }
 
 void ParText::sync()

@@ -43,6 +43,13 @@ void storeText(String &text, const QLineEdit *edit)
     text.add(edit->text().toUtf8().constData());
 }
 
+template<typename W>
+W *widgetAt(QGridLayout *grid, int row, int column)
+{
+    QLayoutItem *item = grid->itemAtPosition(row, column);
+    return item ? qobject_cast<W *>(item->widget()) : nullptr;
+}
+
 unsigned short dataBits(const QComboBox *combo)
 {
     const QVariant data = combo->currentData();
@@ -132,32 +139,11 @@ ParViewText16::~ParViewText16()
 
 void ParViewText16::updateLineItems(int line)
 {
-    QComboBox *chooser = nullptr;
-    for (QComboBox *combo : findChildren<QComboBox *>("line")) {
-        if (combo->property("id").toInt() == line) {
-            chooser = combo;
-            break;
-        }
-    }
-    if (!chooser || !isLine(line))
+    auto *chooser = isLine(line) ? widgetAt<QComboBox>(ui->gridLayout, 2 * line + 1, 4) : nullptr;
+    if (!chooser)
         return;
     const CtViewText &stored = (*par)[line];
-    const bool blocked = chooser->blockSignals(true);
-    chooser->clear();
-    const int height = lineHeight(stored.fontAlign);
-    for (int k = 0; k < 320 / height; ++k) {
-        chooser->addItem(tr("Line %1").arg(k + 1));
-        if (k * height == stored.ypos)
-            chooser->setCurrentIndex(k);
-    }
-    chooser->blockSignals(blocked);
-}
-
-template<typename W>
-static W *widgetAt(QGridLayout *grid, int row, int column)
-{
-    QLayoutItem *item = grid->itemAtPosition(row, column);
-    return item ? qobject_cast<W *>(item->widget()) : nullptr;
+    showLineChoice(chooser, lineHeight(stored.fontAlign), stored.ypos, tr("Line %1"));
 }
 
 void ParViewText16::sync()

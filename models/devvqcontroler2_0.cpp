@@ -235,10 +235,14 @@ void DevVqControler2_0::programs(QWidget *section)
 
     auto *row = new QHBoxLayout;
     static_cast<QVBoxLayout *>(columnOf(section))->addLayout(row);
-    auto *names = new QVBoxLayout;
+    // The names are made on the widget that keeps them: moving a finished editor to
+    // another parent restyles it and makes each of its combo boxes build its popup.
+    auto *nameColumn = new QWidget(section);
+    nameColumn->setProperty("hideTitle", 1);
+    auto *names = new QVBoxLayout(nameColumn);
     names->setContentsMargins(2, 3, 2, 18);
     names->setSpacing(1);
-    row->addLayout(names);
+    row->addWidget(nameColumn);
 
     auto *scroll = new QScrollArea(section);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -257,16 +261,16 @@ void DevVqControler2_0::programs(QWidget *section)
     scroll->setWidget(grid);
     section->installEventFilter(this);
 
-    names->addWidget(new QLabel(tr("Name"), grid));
+    names->addWidget(new QLabel(tr("Name"), nameColumn));
     for (int p = 0; p < 16; ++p)
-        programRow(grid, cells, names, p);
+        programRow(grid, cells, nameColumn, p);
 
     row->addWidget(scroll);
 }
 
-void DevVqControler2_0::programRow(QWidget *grid, QGridLayout *cells, QLayout *names, int p)
+void DevVqControler2_0::programRow(QWidget *grid, QGridLayout *cells, QWidget *names, int p)
 {
-    names->addWidget(new ParText(grid, u16(6860 + 2 * p), cfgImage, QString()));
+    names->layout()->addWidget(new ParText(names, u16(6860 + 2 * p), cfgImage, QString()));
 
     int column = 0;
     // The header goes into row 0 together with program 0's cell.

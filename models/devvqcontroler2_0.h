@@ -32,7 +32,7 @@ private:
     void parallelValidator(QWidget *section);
     void buttonsAndRelays(QWidget *section);
     void programs(QWidget *section);
-    void programRow(QWidget *grid, QGridLayout *cells, QLayout *names, int p);
+    void programRow(QWidget *grid, QGridLayout *cells, QWidget *names, int p);
     void fiscalSignals(QWidget *section);
     void view(QWidget *section, int bgr, unsigned int col0, const QString &firstLine);
     void idleView(QWidget *section, int k);

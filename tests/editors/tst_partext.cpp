@@ -52,6 +52,7 @@ private slots:
     void typedPositionsAreStored();
     void textGoesThroughThePool();
     void syncOfAnUnerasedOddLine();
+    void syncAfterALoad_data();
     void syncAfterALoad();
     void textOnlyVariant_data();
     void textOnlyVariant();
@@ -303,8 +304,24 @@ void TestParText::syncOfAnUnerasedOddLine()
              (Changes{{lineAt + 2, 2}, {lineAt + 6, 2}, {lineAt + 4, 2}, {lineAt + 7, 1}}));
 }
 
+void TestParText::syncAfterALoad_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<int>("ypos");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("chosen");
+    // The line chooser keeps its items while the size keeps their number.
+    QTest::newRow("another size") << 2 << 240 << 4 << 3;
+    QTest::newRow("the same size") << 0 << 100 << 16 << 5;
+    QTest::newRow("the same size, off a line") << 0 << 105 << 16 << 0;
+}
+
 void TestParText::syncAfterALoad()
 {
+    QFETCH(int, font);
+    QFETCH(int, ypos);
+    QFETCH(int, lines);
+    QFETCH(int, chosen);
     QWidget container;
     ParText *editor;
     {
@@ -315,8 +332,8 @@ void TestParText::syncAfterALoad()
     ViewText *vt = line(lineAt);
     storeText(lineAt, 40, "Loaded");
     vt->color = ColorCode::fromRgb(qRgb(0, 0, 255));
-    vt->ypos = 240;
-    vt->font = 2;
+    vt->ypos = static_cast<unsigned short>(ypos);
+    vt->font = static_cast<unsigned char>(font);
     vt->align = 3;
     {
         ParUpdatesBlocker blocker;
@@ -324,12 +341,14 @@ void TestParText::syncAfterALoad()
     }
     QCOMPARE(editor->ui->lineEdit->text(), QString("Loaded"));
     QCOMPARE(editor->ui->col->currentColor(), QColor(0, 0, 248));
-    QCOMPARE(editor->ui->font->currentIndex(), 2);
-    QCOMPARE(editor->ui->yposSpin->value(), 240);
-    QCOMPARE(editor->ui->yposCombo->currentIndex(), 3);
+    QCOMPARE(editor->ui->font->currentIndex(), font);
+    QCOMPARE(editor->ui->yposSpin->value(), ypos);
+    QCOMPARE(editor->ui->yposCombo->count(), lines);
+    QCOMPARE(editor->ui->yposCombo->currentIndex(), chosen);
+    QCOMPARE(editor->ui->yposCombo->itemText(lines - 1), QString("Line %1").arg(lines));
     QCOMPARE(editor->ui->align->currentData().toInt(), 3);
-    QCOMPARE(int(vt->ypos), 240);
-    QCOMPARE(int(vt->font), 2);
+    QCOMPARE(int(vt->ypos), ypos);
+    QCOMPARE(int(vt->font), font);
     QVERIFY(model->changes.isEmpty());
     delete editor;
 }
