@@ -69,8 +69,10 @@ void Par::showLineChoice(QComboBox *chooser, int height, int ypos, const QString
 void Par::connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,
                         QSpinBox *spin)
 {
-    connect(minus, SIGNAL(clicked(bool)), spin, SLOT(stepDown()));
-    connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
+    if (minus)
+        connect(minus, SIGNAL(clicked(bool)), spin, SLOT(stepDown()));
+    if (plus)
+        connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
     connect(slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
     connect(spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
 }

@@ -40,8 +40,8 @@ public:
     static bool isErased(const unsigned char *value, int size);
 
 protected:
-    // Minus and plus step the spin box; the slider and the spin box report to the
-    // editor's setValue(int).
+    // Minus and plus, when there are, step the spin box; the slider and the spin box report
+    // to the editor's setValue(int).
     void connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,
                        QSpinBox *spin);
     // Fills a text line's position chooser with the lines of a display 320 pixels high,
@@ -50,19 +50,15 @@ protected:
     // when their number changes: the choosers are resynchronised after every read.
     static void showLineChoice(QComboBox *chooser, int height, int ypos,
                                const QString &itemText);
-    // The title of a number editor; in a titleless container only its spin box stays.
+    // The title of a number editor; in a titleless container only its spin box stays (its
+    // form, set up from the cell form, has no minus and plus buttons).
     template<typename Form>
     void setupNumberTitle(Form *form, QWidget *container, unsigned int id)
     {
         const bool hidden = titleHidden(container);
         setupTitle(form->label, id, hidden);
-        if (hidden) {
+        if (hidden)
             form->slider->hide();
-            delete form->butMinus;
-            form->butMinus = nullptr;
-            delete form->butPlus;
-            form->butPlus = nullptr;
-        }
     }
 };
 

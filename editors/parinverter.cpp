@@ -1,15 +1,30 @@
 #include "parinverter.h"
 
 #include "ui_parinverter.h"
+#include "ui_parinvertercell.h"
 
 ParInverter::ParInverter(QWidget *parent, unsigned char *value, void *base)
     : Par(parent)
     , form(new Ui_ParInverter)
     , value(value)
 {
-    form->setupUi(this);
-    form->butMinus->setObjectName("Sqr");
-    form->butPlus->setObjectName("Sqr");
+    if (titleHidden(parent)) {
+        // A titleless container shows no minus and plus buttons: the cell form makes none.
+        Ui_ParInverterCell cell;
+        cell.setupUi(this);
+        form->verticalLayout = cell.verticalLayout;
+        form->label = cell.label;
+        form->horizontalLayout = cell.horizontalLayout;
+        form->butEnable = cell.butEnable;
+        form->butMinus = nullptr;
+        form->slider = cell.slider;
+        form->spin = cell.spin;
+        form->butPlus = nullptr;
+    } else {
+        form->setupUi(this);
+        form->butMinus->setObjectName("Sqr");
+        form->butPlus->setObjectName("Sqr");
+    }
     form->butEnable->setObjectName("Sqr");
     id = int(value - static_cast<unsigned char *>(base));
 

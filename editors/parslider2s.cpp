@@ -1,5 +1,6 @@
 #include "parslider2s.h"
 
+#include "parslider2.h"
 #include "ui_parslider2.h"
 
 ParSlider2s::ParSlider2s(QWidget *parent, short *value, void *base, short min, short max,
@@ -8,9 +9,7 @@ ParSlider2s::ParSlider2s(QWidget *parent, short *value, void *base, short min, s
     , form(new Ui_ParSlider2)
     , value(value)
 {
-    form->setupUi(this);
-    form->butMinus->setObjectName("Sqr");
-    form->butPlus->setObjectName("Sqr");
+    ParSlider2::setupForm(form, this, parent);
     id = int(reinterpret_cast<unsigned char *>(value) - static_cast<unsigned char *>(base))
          | flags;
 

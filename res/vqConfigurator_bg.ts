@@ -2205,6 +2205,17 @@ Read the device now?</source>
         </message>
     </context>
     <context>
+        <name>ParInverterCell</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
+        </message>
+        <message>
+            <source>ON</source>
+            <translation>ВКЛ</translation>
+        </message>
+    </context>
+    <context>
         <name>ParM16</name>
         <message>
             <source>Form</source>
@@ -2239,6 +2250,13 @@ Read the device now?</source>
         <message>
             <source>+</source>
             <translation>+</translation>
+        </message>
+    </context>
+    <context>
+        <name>ParSlider2Cell</name>
+        <message>
+            <source>Form</source>
+            <translation>Форма</translation>
         </message>
     </context>
     <context>
