@@ -54,14 +54,6 @@ const char homePageDefault[] = "https://www.example.com/vqconfigurator/";
 const char serviceCodeKey[] = "serviceCode";
 const char serviceCodeDefault[] = "861";
 
-// Takes a widget out of the window at once; it is deleted once its events are over.
-void discard(QWidget *widget)
-{
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-
 // Lets go of a held button outside itself, so that it does not click when the user lets
 // go, and the command behind the click does not follow.
 void releaseHeld(QWidget *button)
@@ -295,7 +287,7 @@ void MainDialog::clearContents(const QList<QWidget *> &kept)
     const auto children = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {
         if (!kept.contains(child))
-            discard(child);
+            ModelWindow::discard(child);
     }
     delete contents->layout();
 }

@@ -110,14 +110,6 @@ const char *pick(const char *const (&texts)[N], unsigned number)
     return number >= 1 && number <= N ? texts[number - 1] : nullptr;
 }
 
-// Takes a widget out of the interface at once and deletes it once its events are over.
-void discard(QWidget *widget)
-{
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-
 void packWords(const quint16 *words, unsigned char *bytes, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -299,7 +291,7 @@ void DevCom2::dropUndescribed(const QSet<CfgPar *> &described)
                 list.removePar(par);
                 retired.addPar(par);
                 if (Par *editor = editors.take(par))
-                    discard(editor);
+                    ModelWindow::discard(editor);
             }
             par = next;
         }
@@ -310,8 +302,8 @@ void DevCom2::dropUndescribed(const QSet<CfgPar *> &described)
             ++it;
             continue;
         }
-        discard(tab->button);
-        discard(tab->content);
+        ModelWindow::discard(tab->button);
+        ModelWindow::discard(tab->content);
         tab->deleteLater();
         it = tabs.erase(it);
     }

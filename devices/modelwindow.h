@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QLabel;
 class QProgressBar;
+class QWidget;
 
 // What the editors and the device models use of the main window, which implements it:
 // the link of the board, the progress bar of transfers, the folder of the file dialogs,
@@ -25,6 +26,8 @@ public:
     static QString filePath(const QString &name);
     // Where help texts are saved and resources are looked for first.
     static const char authoringFolder[];
+    // Takes a widget out of the window at once; it is deleted once its events are over.
+    static void discard(QWidget *widget);
 
     // The link of the connected board, or the one that waits for a board.
     virtual BoardIo *boardIo() const = 0;

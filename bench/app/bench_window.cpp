@@ -26,6 +26,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -43,6 +44,9 @@ struct Case
 {
     const char *name;
     quint16 triple[3];
+    // The model whose interface is opened offline before the board comes (its button in
+    // the model list), or -1: the board's own interface then replaces it.
+    int offlineModel = -1;
 };
 
 // The largest layout of each family: the newest version words and every option bit.
@@ -53,6 +57,8 @@ const Case cases[] = {
     {"robo", {0x0100, 0x0100, 0x0400}},
     {"exchange", {0x0300, 0x0100, 0x0300}},
     {"dynamic", {0x0101, 0x0200, 0x0001}},
+    // A board whose layout replaces the one opened offline.
+    {"cctalk-offline", {0x0242, 0x0100, 0xF202}, 1},
 };
 
 const Case *findCase(const QByteArray &name)
@@ -285,6 +291,13 @@ int runCase(const Case &c, const QString &imagePath)
 
     MainDialog window;
     window.show();
+    if (c.offlineModel >= 0) {
+        const auto models = window.ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
+            QString(), Qt::FindDirectChildrenOnly);
+        if (c.offlineModel >= models.size())
+            return 1;
+        models[c.offlineModel]->click();
+    }
     QProgressBar *bar = window.ui->progressBar;
 
     // The read ends with the bar hidden, and the resynchronisation follows. A slot on the

@@ -1,7 +1,10 @@
 #include "devicecfg.h"
+#include "modelwindow.h"
 #include "recordingmodel.h"
 #include "scale.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QLayout>
 #include <QPushButton>
@@ -52,6 +55,7 @@ private slots:
     void unwritableHelpFileChangesNothing();
 
     void newTabBuildsAClosedSection();
+    void discardedSectionLeavesAtOnceUnrestyled();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -340,6 +344,32 @@ void TestDeviceCfg::newTabBuildsAClosedSection()
     QVERIFY(contents->isVisible());
     button->click();
     QVERIFY(!contents->isVisible());
+}
+
+void TestDeviceCfg::discardedSectionLeavesAtOnceUnrestyled()
+{
+    // A styled window whose contents are disabled while a board is read, and a closed
+    // section of the interface in them.
+    QWidget window;
+    window.setStyleSheet("QComboBox { min-height: 20px; }");
+    auto *contents = new QWidget(&window);
+    window.show();
+    auto *section = new QWidget(contents);
+    section->hide();
+    auto *chooser = new QComboBox(section);
+    chooser->addItems({"a", "b"});
+    contents->setEnabled(false);
+    const QPointer<QWidget> discarded(section);
+
+    ModelWindow::discard(section);
+
+    QVERIFY(contents->findChildren<QWidget *>().isEmpty());
+    QVERIFY(discarded && !section->parent());
+    // Leaving the sheet, the font and the disabled state, it was told of none: a combo box
+    // restyled builds its popup, for every chooser of a discarded interface.
+    QVERIFY(!chooser->findChild<QAbstractItemView *>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!discarded);
 }
 
 QTEST_MAIN(TestDeviceCfg)
