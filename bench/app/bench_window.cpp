@@ -1,7 +1,8 @@
 // The whole window path: the real main window finds a simulated board over UDP, builds
 // the interface, reads the board and resynchronises every editor. For each fixed family
-// (the version with the largest interface) and a dynamic device of 200 parameters it
-// prints the time from the board's identification reply to the resynchronised editors,
+// (the version with the largest interface), a dynamic device of 200 parameters and a
+// board whose layout replaces the interface opened offline before it came, it prints
+// the time from the board's identification reply to the resynchronised editors,
 // the cost of a configuration frame inside the window against the same frame of the
 // model's transfer outside it, and the resident memory. The board runs in a thread of
 // its own, so that its work is not counted as the window's. Run inside a private network
