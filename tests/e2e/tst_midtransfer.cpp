@@ -19,7 +19,9 @@ constexpr int dynamicReadRequests = 10 + 1 + 1;
 
 // The bridge offers no machine setup, which the dynamic device asks for at each read.
 const char unsupportedBox[] = "Unspported|Unsupported function";
+#ifndef VQ_USB_EDITION
 const char firmwareFailedBox[] = "Firmware|Load failed";
+#endif
 
 QByteArray u16(int v)
 {
