@@ -50,8 +50,36 @@ protected:
     // when their number changes: the choosers are resynchronised after every read.
     static void showLineChoice(QComboBox *chooser, int height, int ypos,
                                const QString &itemText);
-    // The title of a number editor; in a titleless container only its spin box stays (its
-    // form, set up from the cell form, has no minus and plus buttons).
+    // Sets up a number editor's form on the editor, minus and plus named "Sqr". A titleless
+    // container shows neither those buttons nor the slider: there the cell form, the same
+    // widgets without the buttons, is set up instead, the form's button pointers stay null
+    // and alsoTake(form, cell) copies what the form has beyond the common widgets.
+    template<typename Cell, typename Form, typename Also>
+    void setupNumberForm(Form *form, QWidget *container, Also alsoTake)
+    {
+        if (!titleHidden(container)) {
+            form->setupUi(this);
+            form->butMinus->setObjectName("Sqr");
+            form->butPlus->setObjectName("Sqr");
+            return;
+        }
+        Cell cell;
+        cell.setupUi(this);
+        form->verticalLayout = cell.verticalLayout;
+        form->label = cell.label;
+        form->horizontalLayout = cell.horizontalLayout;
+        form->slider = cell.slider;
+        form->spin = cell.spin;
+        form->butMinus = nullptr;
+        form->butPlus = nullptr;
+        alsoTake(form, cell);
+    }
+    template<typename Cell, typename Form>
+    void setupNumberForm(Form *form, QWidget *container)
+    {
+        setupNumberForm<Cell>(form, container, [](Form *, const Cell &) {});
+    }
+    // The title of a number editor; in a titleless container only its spin box stays.
     template<typename Form>
     void setupNumberTitle(Form *form, QWidget *container, unsigned int id)
     {

@@ -8,23 +8,10 @@ ParInverter::ParInverter(QWidget *parent, unsigned char *value, void *base)
     , form(new Ui_ParInverter)
     , value(value)
 {
-    if (titleHidden(parent)) {
-        // A titleless container shows no minus and plus buttons: the cell form makes none.
-        Ui_ParInverterCell cell;
-        cell.setupUi(this);
-        form->verticalLayout = cell.verticalLayout;
-        form->label = cell.label;
-        form->horizontalLayout = cell.horizontalLayout;
+    const auto takeEnable = [](Ui_ParInverter *form, const Ui_ParInverterCell &cell) {
         form->butEnable = cell.butEnable;
-        form->butMinus = nullptr;
-        form->slider = cell.slider;
-        form->spin = cell.spin;
-        form->butPlus = nullptr;
-    } else {
-        form->setupUi(this);
-        form->butMinus->setObjectName("Sqr");
-        form->butPlus->setObjectName("Sqr");
-    }
+    };
+    setupNumberForm<Ui_ParInverterCell>(form, parent, takeEnable);
     form->butEnable->setObjectName("Sqr");
     id = int(value - static_cast<unsigned char *>(base));
 

@@ -8,7 +8,7 @@ ParSlider2::ParSlider2(QWidget *parent, unsigned short *value, void *base,
     : Par(parent)
     , form(new Ui_ParSlider2)
 {
-    setupForm(form, this, parent);
+    setupNumberForm<Ui_ParSlider2Cell>(form, parent);
     value16 = value;
     id = int(reinterpret_cast<unsigned char *>(value) - static_cast<unsigned char *>(base))
          | flags;
@@ -22,7 +22,7 @@ ParSlider2::ParSlider2(QWidget *parent, unsigned char *value, void *base, unsign
     : Par(parent)
     , form(new Ui_ParSlider2)
 {
-    setupForm(form, this, parent);
+    setupNumberForm<Ui_ParSlider2Cell>(form, parent);
     value8 = value;
     id = int(value - static_cast<unsigned char *>(base)) | flags;
     if (*value8 == 0xFF)
@@ -33,25 +33,6 @@ ParSlider2::ParSlider2(QWidget *parent, unsigned char *value, void *base, unsign
 ParSlider2::~ParSlider2()
 {
     delete form;
-}
-
-void ParSlider2::setupForm(Ui_ParSlider2 *form, QWidget *editor, QWidget *container)
-{
-    if (!titleHidden(container)) {
-        form->setupUi(editor);
-        form->butMinus->setObjectName("Sqr");
-        form->butPlus->setObjectName("Sqr");
-        return;
-    }
-    Ui_ParSlider2Cell cell;
-    cell.setupUi(editor);
-    form->verticalLayout = cell.verticalLayout;
-    form->label = cell.label;
-    form->horizontalLayout = cell.horizontalLayout;
-    form->butMinus = nullptr;
-    form->slider = cell.slider;
-    form->spin = cell.spin;
-    form->butPlus = nullptr;
 }
 
 // Steps shared by both variants, once the value pointer and id are set.

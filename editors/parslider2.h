@@ -28,10 +28,6 @@ public:
     unsigned short *value16 = nullptr;
     int id;
 
-    // Sets up the form of ParSlider2 or ParSlider2s on the editor; in a titleless
-    // container from the cell form, without the minus and plus buttons it does not show.
-    static void setupForm(Ui_ParSlider2 *form, QWidget *editor, QWidget *container);
-
 private:
     void setUp(QWidget *parent, int min, int max, int flags);
     int current() const;

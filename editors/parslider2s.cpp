@@ -1,7 +1,7 @@
 #include "parslider2s.h"
 
-#include "parslider2.h"
 #include "ui_parslider2.h"
+#include "ui_parslider2cell.h"
 
 ParSlider2s::ParSlider2s(QWidget *parent, short *value, void *base, short min, short max,
                          short, int flags)
@@ -9,7 +9,7 @@ ParSlider2s::ParSlider2s(QWidget *parent, short *value, void *base, short min, s
     , form(new Ui_ParSlider2)
     , value(value)
 {
-    ParSlider2::setupForm(form, this, parent);
+    setupNumberForm<Ui_ParSlider2Cell>(form, parent);
     id = int(reinterpret_cast<unsigned char *>(value) - static_cast<unsigned char *>(base))
          | flags;
 

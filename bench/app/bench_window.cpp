@@ -45,8 +45,8 @@ struct Case
 {
     const char *name;
     quint16 triple[3];
-    // The model whose interface is opened offline before the board comes (its button in
-    // the model list), or -1: the board's own interface then replaces it.
+    // The model whose interface is opened offline before the board comes, by its button
+    // in the model list, for the board's own interface to replace; -1: none.
     int offlineModel = -1;
 };
 
