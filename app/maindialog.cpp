@@ -40,6 +40,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 MainDialog *mw = nullptr;
 
 namespace {
@@ -98,6 +100,8 @@ MainDialog::MainDialog(QWidget *parent)
 
     ui->setupUi(this);
     ui->progressBar->hide();
+    connect(&session, &BoardSession::changed, this, &MainDialog::offerCommands);
+    connect(&session, &BoardSession::readDue, this, &MainDialog::askAndRead);
     ui->butDevRead->hide();
     connect(ui->butDevRead, &QPushButton::clicked, this, &MainDialog::readBoard);
     QScroller::grabGesture(ui->scrollArea, QScroller::LeftMouseButtonGesture);
@@ -221,19 +225,48 @@ QProgressBar *MainDialog::showProgress(const QString &format)
 
 BoardIo *MainDialog::boardIo() const
 {
-    // A connected board that is not read gets nothing, also not the rest of a transfer
-    // that lost its board while this one came.
-    if (board == Board::Unread)
-        return nullptr;
-    return currentLink();
+    return session.useLink(currentLink());
+}
+
+BoardIo *MainDialog::connectedLink() const
+{
+    return session.boardLink();
+}
+
+quint64 MainDialog::boardSession() const
+{
+    return session.id();
+}
+
+void MainDialog::beginUse(quint64 id, Use use)
+{
+    session.beginUse(id, use);
+}
+
+void MainDialog::endUse()
+{
+    session.endUse();
+}
+
+bool MainDialog::transferRunning() const
+{
+    return session.busy();
+}
+
+void MainDialog::deliverEdit(int id, int size)
+{
+    const quint64 key = quint64(quint32(id)) << 32 | quint32(size);
+    session.deliver(key, Use::Edit, [id, size] {
+        if (DeviceCfg::current)
+            DeviceCfg::current->memoryChange(id, size);
+    });
 }
 
 void MainDialog::writeFlash()
 {
+    ModelWindow::Acting write(session.id(), Use::Write);
     QProgressBar *bar = showProgress(tr("Update device %p%"));
-    ++transfers;
     writeModel(bar);
-    transferDone();
     ui->progressBar->hide();
 }
 
@@ -241,24 +274,8 @@ void MainDialog::writeFlashText(int count)
 {
     ui->progressBar->setMaximum(count);
     QProgressBar *bar = showProgress(tr("Update texts %p%"));
-    ++transfers;
     writeModelText(bar, count);
-    transferDone();
     ui->progressBar->hide();
-}
-
-void MainDialog::transferDone()
-{
-    if (--transfers > 0 || !readWaiting)
-        return;
-    readWaiting = false;
-    // Queued, so that what the transfer's caller still sends is done first; it goes
-    // nowhere, as the board waiting is not read.
-    const quint64 waiting = connections;
-    QTimer::singleShot(0, this, [this, waiting] {
-        if (connections == waiting)
-            askAndRead();
-    });
 }
 
 void MainDialog::writeTextPool(unsigned char *image, int used, const QList<int> &moved)
@@ -267,7 +284,24 @@ void MainDialog::writeTextPool(unsigned char *image, int used, const QList<int> 
     if (Par::disableUpdates != 0)
         return;
     ++Par::reports;
-    writeFlashText(used);
+    // Packed again before the last packing was sent: the pool as it is now, and every
+    // word that moved since.
+    textImage = image;
+    textsUsed = used;
+    for (int offset : moved) {
+        if (!textsMoved.contains(offset))
+            textsMoved << offset;
+    }
+    // No image offset is this key's: it is the texts' own.
+    const quint64 textsKey = ~quint64(0);
+    session.deliver(textsKey, Use::Text, [this] { writeWaitingTexts(); });
+}
+
+void MainDialog::writeWaitingTexts()
+{
+    unsigned char *image = textImage;
+    const QList<int> moved = std::exchange(textsMoved, {});
+    writeFlashText(textsUsed);
     for (int offset : moved) {
         if (BoardIo *io = boardIo())
             io->writeCfg(image + offset, offset, 2);
@@ -304,7 +338,7 @@ void MainDialog::selectModel(DeviceCfg *model)
 {
     DeviceCfg::current = model;
     leaveModelList();
-    savedReports = Par::reports;
+    session.workKept();
     offerCommands();
 }
 
@@ -337,29 +371,29 @@ void MainDialog::offerCommands()
 {
     const bool built = !selectMode;
     const bool configuration = DeviceCfg::current && DeviceCfg::current->hasConfiguration();
+    // Without a signal of its own: the session tells when its commands change.
+    {
+        const QSignalBlocker quiet(&session);
+        session.setInterface(built, configuration);
+    }
+    const BoardSession::Commands offered = session.commands();
     // Edits reported while the board is not read go nowhere: those of an editor that
     // gives up the focus now, and those of a dialog that was open before the board came.
-    if (editsHeld != boardUnread()) {
-        editsHeld = boardUnread();
+    if (editsHeld != offered.holdEdits) {
+        editsHeld = offered.holdEdits;
         Par::disableUpdates += editsHeld ? 1 : -1;
     }
-    ui->scrollAreaWidgetContents->setEnabled(!boardUnread());
-    ui->butLoad->setEnabled(built && !boardUnread());
-    ui->butSave->setEnabled(built && board != Board::Reading && configuration);
-    ui->butDevSave->setEnabled(board == Board::Read && configuration);
-    ui->butDevRead->setVisible(board == Board::Unread);
+    ui->scrollAreaWidgetContents->setEnabled(offered.edit);
+    ui->butLoad->setEnabled(offered.load);
+    ui->butSave->setEnabled(offered.save);
+    ui->butDevSave->setEnabled(offered.store);
+    ui->butDevRead->setVisible(offered.read);
 }
 
 void MainDialog::boardLeft()
 {
-    // What was edited while the board was read went to it.
-    if (board == Board::Read)
-        savedReports = Par::reports;
-    const bool reading = board == Board::Reading;
-    board = Board::None;
-    // A read that is still running ends first.
-    if (!reading)
-        offerCommands();
+    session.boardLeft();
+    offerCommands();
 }
 
 DeviceCfg *MainDialog::modelOf(const QObject *button)
@@ -381,35 +415,45 @@ void MainDialog::boardGone(const QString &status)
     boardLeft();
 }
 
+void MainDialog::takeTypedEdit()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && ui->scrollAreaWidgetContents->isAncestorOf(focus))
+        focus->clearFocus();
+}
+
 void MainDialog::connectBoard()
 {
-    // A board that comes in place of one that was read without leaving first.
-    if (board == Board::Read)
-        boardLeft();
-    firstBoard = selectMode;
-    if (selectMode)
+    // Taken while no board is read, it is work that the read would replace, and asked for.
+    takeTypedEdit();
+    // A board that comes in place of one that was read leaves first.
+    session.boardConnected(currentLink());
+    if (selectMode) {
         leaveModelList();
-    board = Board::Unread;
-    ++connections;
+        // Nothing was edited before this board's interface.
+        session.workKept();
+    }
     offerCommands();
     askAndRead();
 }
 
 void MainDialog::askAndRead()
 {
-    if (board != Board::Unread)
+    if (session.state() != BoardSession::State::Unread)
         return;
-    // The transfer of a board that left meanwhile still runs: this one is read after it.
-    if (transfers > 0) {
-        readWaiting = true;
+    // The transfer of a board that left meanwhile still runs, or the box of its read is
+    // open: this one is read after it.
+    if (session.waitForJobs())
         return;
-    }
-    if (!firstBoard && Par::reports != savedReports) {
+    if (session.unsavedWork()) {
+        const quint64 asked = session.id();
         // Reading later is offered with the answer No.
         ui->butDevRead->hide();
+        session.beginJob();
         const bool replace = replaceEditedWork();
-        offerCommands();
-        if (!replace)
+        session.endJob();
+        // A board that came while the question was open is asked for on its own.
+        if (!replace || session.id() != asked)
             return;
     }
     readBoard();
@@ -423,47 +467,58 @@ bool MainDialog::replaceEditedWork()
            "Reading the connected device replaces it.\nRead the device now?"),
         QMessageBox::Yes | QMessageBox::No);
     // The board may have gone while the question was open.
-    return answer == QMessageBox::Yes && board == Board::Unread;
+    return answer == QMessageBox::Yes && session.state() == BoardSession::State::Unread;
 }
 
 void MainDialog::readBoard()
 {
     // During another board's transfer the read waits for it (see askAndRead).
-    if (board != Board::Unread || transfers > 0)
+    if (session.state() != BoardSession::State::Unread || session.busy())
         return;
     // A board of another version of the family gets an interface of its own layout.
     if (DeviceCfg::current->layoutKey() != builtLayout)
         rebuildInterface();
-    board = Board::Reading;
-    offerCommands();
+    const quint64 reading = session.id();
+    session.readStarted();
 
-    QProgressBar *bar = showProgress(tr("Loading configuration %p%"));
-    ++transfers;
-    const bool failed = readModel(bar);
-    transferDone();
-    ui->progressBar->hide();
-    if (board == Board::Reading)
-        board = failed ? Board::Unread : Board::Read;
-    if (!failed) {
+    bool failed = true;
+    {
+        ModelWindow::Acting read(reading, Use::Read);
+        QProgressBar *bar = showProgress(tr("Loading configuration %p%"));
+        failed = readModel(bar);
+        ui->progressBar->hide();
+        // The box of a failed read belongs to it: a board that comes while it is open is
+        // read once it is closed.
+        if (failed)
+            session.beginJob();
+    }
+    session.readEnded(failed);
+    if (failed) {
+        QMessageBox::critical(this, QObject::tr("Load"), QObject::tr(Edition::readFailed));
+        session.endJob();
+        return;
+    }
+    if (session.id() == reading) {
         ParUpdatesBlocker quiet;
         syncMemToPar();
-        savedReports = Par::reports;
     }
-    offerCommands();
-    if (failed)
-        QMessageBox::critical(this, QObject::tr("Load"), QObject::tr(Edition::readFailed));
 }
 
 void MainDialog::load()
 {
-    // A connected board takes a file only once it was read.
-    if (boardUnread())
+    // A connected board takes a file only once it was read, and not during a transfer.
+    if (session.commands().holdEdits || session.busy())
         return;
+    const quint64 started = session.id();
     const QString path = QFileDialog::getOpenFileName(this, tr("Load configuration"), lastDir,
                                                       tr("Binary dump (*.bin)"));
     if (path.isEmpty())
         return;
     lastDir = QFileInfo(path).absolutePath();
+    if (!stillFor(started, this,
+                  tr("The device connected changed while the file was chosen, so nothing "
+                     "was loaded.")))
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(this, QObject::tr("Load"), QObject::tr("Load failed"));
@@ -474,7 +529,7 @@ void MainDialog::load()
         // Not suppressed: what an editor cannot show is stored as shown and sent.
         syncMemToPar();
         writeFlash();
-        savedReports = Par::reports;
+        session.workKept();
     } else {
         QMessageBox::critical(this, QObject::tr("Load"),
                               QObject::tr("Invalid file format. Load is incomplete and current "
@@ -485,14 +540,20 @@ void MainDialog::load()
 void MainDialog::save()
 {
     // A model without a configuration has nothing to save.
-    if (board == Board::Reading || !DeviceCfg::current
-        || !DeviceCfg::current->hasConfiguration())
+    if (session.state() == BoardSession::State::Reading || session.busy()
+        || !DeviceCfg::current || !DeviceCfg::current->hasConfiguration())
         return;
+    const quint64 started = session.id();
     const QString path = QFileDialog::getSaveFileName(this, tr("Save configuration"), lastDir,
                                                       tr("Binary dump (*.bin)"));
     if (path.isEmpty())
         return;
     lastDir = QFileInfo(path).absolutePath();
+    // The configuration shown now is another board's than the one the file was named for.
+    if (!stillFor(started, this,
+                  tr("The device connected changed while the file was chosen, so nothing "
+                     "was saved.")))
+        return;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         QMessageBox::critical(this, QObject::tr("Save"), QObject::tr("Save failed"));
@@ -503,18 +564,27 @@ void MainDialog::save()
     const bool written = file.flush() && file.error() == QFileDevice::NoError;
     file.close();
     if (written)
-        savedReports = Par::reports;
+        session.workKept();
 }
 
 void MainDialog::saveOnBoard()
 {
-    if (boardUnread() || (DeviceCfg::current && !DeviceCfg::current->hasConfiguration()))
+    if (session.commands().holdEdits || session.busy()
+        || (DeviceCfg::current && !DeviceCfg::current->hasConfiguration()))
         return;
+    const quint64 asked = session.id();
     const auto answer = QMessageBox::question(this, tr("Save"),
                                               tr("Save configuration to device memory?"),
                                               QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes && boardIo())
-        boardIo()->saveCfg();
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!stillFor(asked, this,
+                  tr("The device connected changed while the question was open, so the "
+                     "configuration was not stored on any device.")))
+        return;
+    ModelWindow::Acting store(asked, Use::Command);
+    if (BoardIo *io = boardIo())
+        io->saveCfg();
 }
 
 void MainDialog::hexDump()
@@ -522,7 +592,7 @@ void MainDialog::hexDump()
     // No click and no Save dialog follow the hold.
     releaseHeld(ui->butSave);
     // The dynamic device's dump asks for its machine setup and writes it.
-    if (boardUnread())
+    if (session.commands().holdEdits || session.busy())
         return;
 
     QString text;
@@ -546,13 +616,17 @@ QString MainDialog::serviceCode() const
 void MainDialog::sysMenu()
 {
     releaseHeld(ui->butLoad);
-    if (boardUnread())
+    if (session.commands().holdEdits || session.busy())
         return;
 
+    const quint64 asked = session.id();
     bool ok = false;
     const QString code =
         QInputDialog::getText(this, windowTitle(), "pw:", QLineEdit::Password, QString(), &ok);
     if (!ok || code != serviceCode())
+        return;
+    // The menu acts on the board it is opened for, which is the one the code was asked for.
+    if (!stillFor(asked, this))
         return;
     SysDialog menu(this);
     menu.exec();

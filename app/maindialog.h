@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardio.h"
+#include "boardsession.h"
 #include "modelwindow.h"
 
 #include <QDialog>
@@ -31,8 +32,14 @@ public:
     // Turns the sheet's "sp" lengths into pixels scaled by scaleFactor.
     static QString spToPx(QString sheet);
 
-    // The link the models use: the current link, or the USB-only edition's one link.
+    // The link for the innermost action of the board session, as the session decides.
     BoardIo *boardIo() const override;
+    BoardIo *connectedLink() const override;
+    quint64 boardSession() const override;
+    void beginUse(quint64 session, Use use) override;
+    void endUse() override;
+    bool transferRunning() const override;
+    void deliverEdit(int id, int size) override;
     QProgressBar *progrssBar() override;
     QString fileFolder() const override;
     void setFileFolder(const QString &folder) override;
@@ -94,12 +101,10 @@ public:
     QString stylePath;
     QTranslator *translator = nullptr;
     UsbIo *usb = nullptr;
+    // The board connected, where it stands and what uses its link.
+    BoardSession session;
 
 private:
-    // Where the connected board stands. Until its read has succeeded nothing reaches it
-    // but the read: the interface takes no input, and Load and Store wait.
-    enum class Board { None, Reading, Read, Unread };
-
     // What each program does in its own way, beside its slots above.
     void connectStoreButton(QPushButton *button);
     void connectModelButton(QPushButton *button);
@@ -125,9 +130,11 @@ private:
     // Asks before offline work is read over, then reads the board connected last; once
     // a transfer that runs is over.
     void askAndRead();
-    // A transfer with the board ended; a board that connected during it is read next.
-    void transferDone();
     void saveOnBoard();
+    // Text typed into an editor but not taken yet is taken now, as the edit it is.
+    void takeTypedEdit();
+    // The text pool's writes that wait for the link, and their sending.
+    void writeWaitingTexts();
     void buildInterface();
     // The interface built anew for the current triple; boards' buttons stay.
     void rebuildInterface();
@@ -138,7 +145,6 @@ private:
     void boardLeft();
     // Enables the interface and the commands for where the board stands.
     void offerCommands();
-    bool boardUnread() const { return board == Board::Reading || board == Board::Unread; }
     QString versionText() const;
     QString serviceCode() const;
     // Takes every widget of the scroll area out, but those kept, and its layout with them.
@@ -146,22 +152,15 @@ private:
     // The model list gives way to the current model's interface.
     void leaveModelList();
 
-    Board board = Board::None;
     // Par::disableUpdates is raised while the board is not read.
     bool editsHeld = false;
-    // Par::reports when the configuration shown last matched a file or the board; edits
-    // since are work that a board's read would throw away.
-    unsigned int savedReports = 0;
     // The layout key of the current model that the interface was built for.
     quint32 builtLayout = 0;
-    // Reads, writes and text writes running (they process events between frames).
-    int transfers = 0;
-    // A board connected during one of them, and waits for its end to be read.
-    bool readWaiting = false;
-    // Connections so far: a read that waited is for the board connected last.
-    quint64 connections = 0;
-    // The board connected last built the interface.
-    bool firstBoard = false;
+    // What the text pool's writes that wait for the link will send: the pool's first
+    // bytes of image, and the offset words that moved.
+    unsigned char *textImage = nullptr;
+    int textsUsed = 0;
+    QList<int> textsMoved;
 };
 
 // The one main window.

@@ -2,6 +2,7 @@
 #include "ui_relaytest.h"
 
 #include "devicecfg.h"
+#include "modelwindow.h"
 
 #include <QTimer>
 
@@ -16,22 +17,24 @@ const int tickMs = 500;
 RelayTest::RelayTest(QWidget *parent)
     : QDialog(parent)
     , form(new Ui_RelayTest)
+    , ticks(new QTimer(this))
+    , session(ModelWindow::session())
     , cycles(0)
     , step(0)
 {
     form->setupUi(this);
     connect(form->closeButton, SIGNAL(clicked(bool)), this, SLOT(finishTest()));
-    auto *timer = new QTimer(this);
-    connect(timer, SIGNAL(timeout()), this, SLOT(timeout()));
+    connect(ticks, SIGNAL(timeout()), this, SLOT(timeout()));
     // Escape or the window's close button stop the sequence too, only without the
     // final all-off write; however the test ends, the board gets the user's relay
-    // setting back.
-    connect(this, SIGNAL(finished(int)), timer, SLOT(stop()));
-    connect(this, &QDialog::finished, this, [] {
+    // setting back (a board that has left, once it is read again).
+    connect(this, SIGNAL(finished(int)), ticks, SLOT(stop()));
+    connect(this, &QDialog::finished, this, [this] {
+        ModelWindow::Acting restore(session, ModelWindow::Use::Command);
         if (DeviceCfg::current)
             DeviceCfg::current->relayTestDone();
     });
-    timer->start(tickMs);
+    ticks->start(tickMs);
 }
 
 RelayTest::~RelayTest()
@@ -41,6 +44,12 @@ RelayTest::~RelayTest()
 
 void RelayTest::timeout()
 {
+    // No mask goes to another board, nor to this one once it is back: it is read anew.
+    if (session != ModelWindow::session()) {
+        ticks->stop();
+        form->label->setText(tr("The device left, so the test has stopped."));
+        return;
+    }
     const int old = step;
     step = old + 1;
     if (old >= lastStep) {
@@ -49,13 +58,17 @@ void RelayTest::timeout()
         form->label->setText(tr("Cycle: %1").arg(cycles));
     }
     const quint16 mask = (step & 1) ? quint16(1u << (step / 2)) : quint16(0);
+    ModelWindow::Acting tick(session, ModelWindow::Use::Command);
     if (DeviceCfg::current)
         DeviceCfg::current->relayTest(mask);
 }
 
 void RelayTest::finishTest()
 {
-    if (DeviceCfg::current)
-        DeviceCfg::current->relayTest(0);
+    {
+        ModelWindow::Acting off(session, ModelWindow::Use::Command);
+        if (DeviceCfg::current)
+            DeviceCfg::current->relayTest(0);
+    }
     accept();
 }

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
+class QTimer;
 class Ui_RelayTest;
 
-// Switches the board's relays on one at a time, round and round, until Finish.
+// Switches the board's relays on one at a time, round and round, until Finish or until
+// the board leaves.
 class RelayTest : public QDialog
 {
     Q_OBJECT
@@ -19,6 +21,9 @@ public slots:
 
 private:
     Ui_RelayTest *form;
+    QTimer *ticks;
+    // The test runs on the board of this session, and stops once that board has gone.
+    const quint64 session;
 
 public:
     int cycles;

@@ -34,6 +34,7 @@ QByteArray wholeCharacters(const QString &text, int limit)
 SysDialog::SysDialog(QWidget *parent)
     : QDialog(parent)
     , form(new Ui_SysDialog)
+    , session(ModelWindow::session())
 {
     form->setupUi(this);
     connect(form->clearNvmButton, SIGNAL(clicked(bool)), this, SLOT(clearNvm()));
@@ -48,24 +49,41 @@ SysDialog::~SysDialog()
     delete form;
 }
 
+bool SysDialog::stillForItsBoard()
+{
+    if (ModelWindow::stillFor(session, this))
+        return true;
+    reject();
+    return false;
+}
+
 void SysDialog::clearNvm()
 {
-    if (DeviceCfg::current)
+    if (!stillForItsBoard())
+        return;
+    if (DeviceCfg::current) {
+        ModelWindow::Acting clear(session, ModelWindow::Use::Command);
         DeviceCfg::current->clearNvm();
+    }
     accept();
 }
 
 void SysDialog::setSetrial()
 {
+    if (!stillForItsBoard())
+        return;
     // A cancelled prompt returns an empty text, which fails the length test.
     const QString limit = tr("15 characters; at most 15 bytes are sent, cut between whole "
                              "characters (one outside ASCII takes 2 to 4 bytes)");
     const QString serial = QInputDialog::getText(this, windowTitle(), "sn:\n" + limit);
+    if (!stillForItsBoard())
+        return;
     if (serial.toUcs4().size() != serialLength) {
         QMessageBox::information(this, windowTitle(), "len");
         return;
     }
     const QByteArray bytes = wholeCharacters(serial, serialBytes);
+    ModelWindow::Acting write(session, ModelWindow::Use::Command);
     BoardIo *io = ModelWindow::link();
     if (io && io->writeSerial(bytes.constData())) {
         accept();
@@ -76,6 +94,8 @@ void SysDialog::setSetrial()
 
 void SysDialog::relayTest()
 {
+    if (!stillForItsBoard())
+        return;
     RelayTest test(this);
     test.exec();
     accept();
@@ -83,6 +103,8 @@ void SysDialog::relayTest()
 
 void SysDialog::setFlags()
 {
+    if (!stillForItsBoard())
+        return;
     SystemFlags flags(this);
     flags.exec();
     accept();

@@ -21,5 +21,9 @@ public slots:
     void setFlags();
 
 private:
+    // The board's session the menu was opened in: its functions act on that board only.
+    bool stillForItsBoard();
+
     Ui_SysDialog *form;
+    const quint64 session;
 };

@@ -2,12 +2,14 @@
 #include "ui_systemflags.h"
 
 #include "devicecfg.h"
+#include "modelwindow.h"
 
 #include <QCheckBox>
 
 SystemFlags::SystemFlags(QWidget *parent)
     : QDialog(parent)
     , form(new Ui_SystemFlags)
+    , session(ModelWindow::session())
 {
     form->setupUi(this);
     connect(form->closeButton, SIGNAL(clicked(bool)), this, SLOT(setFlags()));
@@ -22,7 +24,14 @@ SystemFlags::~SystemFlags()
 
 void SystemFlags::setFlags()
 {
-    if (DeviceCfg::current)
+    // Not even the image changes: it holds the configuration of the board there now.
+    if (!ModelWindow::stillFor(session, this)) {
+        reject();
+        return;
+    }
+    if (DeviceCfg::current) {
+        ModelWindow::Acting write(session, ModelWindow::Use::Command);
         DeviceCfg::current->setFlags(form->fm2bBox->isChecked() ? 1u : 0u);
+    }
     accept();
 }

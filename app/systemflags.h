@@ -18,4 +18,6 @@ public slots:
 
 private:
     Ui_SystemFlags *form;
+    // The flag shown is that of the board of this session, and goes to no other.
+    const quint64 session;
 };

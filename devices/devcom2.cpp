@@ -20,7 +20,6 @@
 #include "paru16a16.h"
 #include "parviewtext16.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QHBoxLayout>
@@ -267,7 +266,7 @@ bool DevCom2::readDescription(BoardIo *io, QSet<CfgPar *> *described, bool *err)
             ds.loadFrom(block, qMin(int(count), int(sizeof block)), limit);
             if (ds.error())
                 return false;
-            QCoreApplication::processEvents();
+            ModelWindow::letEventsRun();
             if (flags & lastBlock)
                 break;
         }
@@ -368,7 +367,7 @@ void DevCom2::devWrite(QProgressBar *bar)
         // Asked for each chunk, as the board may have gone meanwhile.
         if (BoardIo *io = ModelWindow::link())
             io->writeDynCfg(chunk, n, seq, ds.chunkComplete);
-        QCoreApplication::processEvents();
+        ModelWindow::letEventsRun();
         seq = 2;
     } while (ds.curPar || ds.buffFill > 0);
 }
@@ -715,10 +714,16 @@ void DevCom2::changeMachineSetup()
     QStringList pairs;
     for (int i = 0; i < 2 * (last + 1); ++i)
         pairs << QString("%1").arg(bytes[i], 2, 16, QChar('0'));
+    const quint64 asked = ModelWindow::session();
     const QString answer = QInputDialog::getText(container, tr("Machine setup"),
                                                  tr("Setup keyword"), QLineEdit::Normal,
                                                  pairs.join(' '));
     if (answer.isEmpty())
+        return;
+    // The block shown was the board's that was connected when the prompt opened.
+    if (!ModelWindow::stillFor(asked, container,
+                               tr("The device connected changed while the prompt was open, "
+                                  "so no machine setup was written.")))
         return;
     const QByteArray decoded = QByteArray::fromHex(answer.toUtf8());
     const int words = qMin(decoded.size() / 2, setupWords);
@@ -729,6 +734,7 @@ void DevCom2::changeMachineSetup()
             machineSetup[i] = 0xFFFF;
     }
     packWords(machineSetup, bytes, setupWords);
+    ModelWindow::Acting write(asked, ModelWindow::Use::Command);
     if (BoardIo *io = ModelWindow::link())
         io->writeMachineSetup(bytes, sizeof bytes);
 }

@@ -70,7 +70,7 @@ void DevEspRelay::createInterface(QWidget *parent)
     container = parent;
     auto *layout = new QVBoxLayout(parent);
     auto *version = new QLabel(parent);
-    DevIo *io = ModelWindow::link();
+    const DevIo *io = ModelWindow::current ? ModelWindow::current->connectedLink() : nullptr;
     version->setText(io ? io->versionText : QString());
     layout->addWidget(version);
     auto *update = new QPushButton(tr("Update firmware"), parent);
@@ -124,11 +124,19 @@ void DevEspRelay::uploadFailed()
 void DevEspRelay::firmwareUpdate()
 {
     ModelWindow *window = ModelWindow::current;
+    // One upload at a time: its frames let events run, a press among them included.
+    if (!window || window->transferRunning())
+        return;
+    const quint64 asked = ModelWindow::session();
     const QString path = QFileDialog::getOpenFileName(
         container, tr("Select firmware"), window->fileFolder(), tr("Firmware (*.efrm)"));
     if (path.isEmpty())
         return;
     window->setFileFolder(QFileInfo(path).absolutePath());
+    if (!ModelWindow::stillFor(asked, container,
+                               tr("The device connected changed while the file was chosen, "
+                                  "so no firmware was sent.")))
+        return;
     upload(path);
 }
 
@@ -163,6 +171,9 @@ void DevEspRelay::upload(const QString &path)
     for (int i = 0; i < 4; ++i)
         header[i] = char(quint32(size) >> (8 * i));
     header += image.right(headerTail);
+    // A transfer of its own: the frames go to the board connected now and to no other,
+    // and the window takes no other command until it is over.
+    ModelWindow::Acting transfer(ModelWindow::session(), ModelWindow::Use::Write);
     if (!sendFrame(0, header)) {
         uploadFailed();
         return;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace {
@@ -36,6 +37,48 @@ const char ModelWindow::authoringFolder[] = "../vqConfigurator/";
 BoardIo *ModelWindow::link()
 {
     return current ? current->boardIo() : nullptr;
+}
+
+quint64 ModelWindow::session()
+{
+    return current ? current->boardSession() : 0;
+}
+
+bool ModelWindow::stillFor(quint64 session, QWidget *parent, const QString &notDone)
+{
+    if (session == ModelWindow::session())
+        return true;
+    const QString text = notDone.isEmpty()
+                             ? QCoreApplication::translate(
+                                 "ModelWindow",
+                                 "The device connected changed while this was open, so "
+                                 "nothing was done.")
+                             : notDone;
+    QMessageBox::information(parent, QCoreApplication::translate("ModelWindow", "Device changed"),
+                             text);
+    return false;
+}
+
+void ModelWindow::letEventsRun()
+{
+    // Session 0 is never current: nothing that runs meanwhile without an action of its
+    // own gets the link.
+    Acting outside(0, Use::Edit);
+    QCoreApplication::processEvents();
+}
+
+ModelWindow::Acting::Acting(quint64 session, Use use)
+    : window(current)
+{
+    if (window)
+        window->beginUse(session, use);
+}
+
+ModelWindow::Acting::~Acting()
+{
+    // A window that went meanwhile took its actions with it.
+    if (window && window == current)
+        window->endUse();
 }
 
 void ModelWindow::discard(QWidget *widget)

@@ -22,7 +22,11 @@ void Par::memoryChange(int id, int size)
 {
     if (disableUpdates == 0 && DeviceCfg::current) {
         ++reports;
-        DeviceCfg::current->memoryChange(id, size);
+        // The window sends it when the link is free, and knows whether it arrived.
+        if (ModelWindow::current)
+            ModelWindow::current->deliverEdit(id, size);
+        else
+            DeviceCfg::current->memoryChange(id, size);
     }
 }
 

@@ -41,6 +41,8 @@ public:
     quint16 ver[3];
     // Version text of a bridge board's login; empty on every other link.
     QString versionText;
+    // Exchanges that failed so far: an edit whose exchanges added none reached the board.
+    quint64 failures = 0;
 
     // Discovery and automatic opening run only while no board is connected.
     static bool scanEnabled;

@@ -166,6 +166,13 @@ bool TcpIo::open(int id)
         const QString password =
             QInputDialog::getText(nullptr, tr("Connection"), tr("Access password:"),
                                   QLineEdit::Password, QString());
+        // A board that connected while the dialog was open keeps the window: the password
+        // is not sent.
+        if (!DevIo::scanEnabled) {
+            close();
+            oneBoardAtATime();
+            return false;
+        }
         if (password.isEmpty()) {
             close();
             return false;
@@ -184,9 +191,10 @@ bool TcpIo::open(int id)
         close();
         return false;
     }
-    // A board connected meanwhile (the dialog and the waits run events) keeps the window.
+    // A board connected meanwhile (the waits run events) keeps the window.
     if (!DevIo::scanEnabled) {
         close();
+        oneBoardAtATime();
         return false;
     }
     if (ModelChoice::accepts(ver[0], ver[1], ver[2])) {
@@ -196,6 +204,11 @@ bool TcpIo::open(int id)
     close();
     refuseVersion();
     return false;
+}
+
+void TcpIo::oneBoardAtATime()
+{
+    QMessageBox::information(nullptr, tr("Connection"), tr("A device is already connected."));
 }
 
 void TcpIo::refuseVersion()
@@ -293,6 +306,7 @@ bool TcpIo::versions()
     receive(&frame);
     if (frame.code != Identify || frame.length != 6) {
         qDebug("Error versions");
+        ++failures;
         return false;
     }
     ver[0] = word(frame.payload, 0);
@@ -347,6 +361,7 @@ bool TcpIo::readMemory(unsigned char code, unsigned char *buf, int addr, int cou
     const bool ok = frame.code == code && frame.length == count + 2 && echoed == addr;
     if (!ok) {
         qDebug(code == ReadCfg ? "Error readCfg" : "Error readNvMem");
+        ++failures;
         return false;
     }
     if (code == ReadCfg)
@@ -399,6 +414,7 @@ bool TcpIo::writeNvMem(unsigned char *buf, int addr, int count)
 
 bool TcpIo::unsupported()
 {
+    ++failures;
     QMessageBox::critical(nullptr, tr("Unspported"), tr("Unsupported function"),
                           QMessageBox::Ok);
     return false;
@@ -434,6 +450,7 @@ bool TcpIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *coun
     receive(&frame);
     if (frame.code != ReadCfg || frame.length < 2) {
         qDebug("Error readDynCfg");
+        ++failures;
         return false;
     }
     // At most maxDynBlock bytes: the length byte bounds the block.
@@ -481,6 +498,7 @@ bool TcpIo::frmData(unsigned short param, const QByteArray &data)
     if (frame.code != code || frame.length != 6) {
         qDebug("Error firmware %x %x %s", frame.code, frame.length,
                hexText(frame.payload, frame.code ? frame.length : 0).constData());
+        ++failures;
         return false;
     }
     return true;

@@ -91,6 +91,8 @@ private:
     bool writeMemory(unsigned char code, const unsigned char *buf, int addr, int count);
     void announceAgain(int id, const QHostAddress &from, quint16 port, bool withBridge);
     void refuseVersion();
+    // Tells the user that a board connected meanwhile has the window.
+    void oneBoardAtATime();
     bool unsupported();
 
     QTimer *scanTimer;

@@ -266,6 +266,7 @@ void UsbIo::udpOpen()
 void UsbIo::close()
 {
     udpPeer.clear();
+    lateReply.invalidate();
     udpConnected = false;
     closeUsb();
 }
@@ -273,6 +274,7 @@ void UsbIo::close()
 void UsbIo::dropUdpBoard(bool gone)
 {
     udpPeer.clear();
+    lateReply.invalidate();
     udpConnected = false;
     udpMissed = 0;
     if (gone)
@@ -308,10 +310,43 @@ bool UsbIo::viaUdp() const
     return udpConnected || (udpIdentifying && !udpWaiting);
 }
 
+bool UsbIo::waitForDatagram(int ms)
+{
+    QEventLoop wait;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
+    connect(udp, &QUdpSocket::readyRead, &wait, &QEventLoop::quit);
+    timer.start(ms);
+    const QPointer<UsbIo> self(this);
+    const bool outerWait = udpWaiting;
+    udpWaiting = true;
+    wait.exec();
+    if (!self)
+        return false;
+    udpWaiting = outerWait;
+    return true;
+}
+
 void UsbIo::send(UsbBuffer *buf)
 {
     const int len = qBound(0, buf->len, int(sizeof buf->data));
     if (viaUdp()) {
+        // A reply that did not come in time may still be on its way: it must not be taken
+        // for the reply to this request, so this request waits for it (or for its time to
+        // pass), and it is dropped with the rest below.
+        const QHostAddress peer = udpPeer;
+        while (lateReply.isValid() && !udp->hasPendingDatagrams()) {
+            const qint64 left = lateReplyWait - lateReply.elapsed();
+            if (left <= 0)
+                break;
+            if (!waitForDatagram(int(left)))
+                return;
+        }
+        lateReply.invalidate();
+        // The board may have gone, or the link with it, while events ran.
+        if (udpPeer != peer || !viaUdp())
+            return;
         while (udp->hasPendingDatagrams()) {
             QByteArray stray(int(qMax<qint64>(udp->pendingDatagramSize(), 0)), Qt::Uninitialized);
             const qint64 n = udp->readDatagram(stray.data(), stray.size());
@@ -332,7 +367,7 @@ void UsbIo::send(UsbBuffer *buf)
         toastMsg("Error send %d", r);
 }
 
-bool UsbIo::takeUdpReply(UsbBuffer *buf)
+bool UsbIo::takeUdpReply(UsbBuffer *buf, unsigned char code)
 {
     while (udp->hasPendingDatagrams()) {
         unsigned char data[sizeof buf->data];
@@ -343,6 +378,12 @@ bool UsbIo::takeUdpReply(UsbBuffer *buf)
         // Only the peer answers; anything else that arrives meanwhile is dropped.
         if (udpPeer.isNull() || !from.isEqual(udpPeer, QHostAddress::TolerantConversion))
             continue;
+        // Nor is a late reply to another command taken for this one's.
+        if (n > 0 && data[0] != code) {
+            qDebug("Unexpecred udp data %d: %s", int(n),
+                   QByteArray(reinterpret_cast<const char *>(data), int(n)).toHex().constData());
+            continue;
+        }
         std::memcpy(buf->data, data, size_t(n));
         buf->len = int(n);
         return true;
@@ -353,11 +394,12 @@ bool UsbIo::takeUdpReply(UsbBuffer *buf)
 void UsbIo::receive(UsbBuffer *buf)
 {
     if (viaUdp()) {
+        const unsigned char code = buf->data[0];
+        const QHostAddress peer = udpPeer;
         QElapsedTimer clock;
         clock.start();
-        const QPointer<UsbIo> self(this);
         for (;;) {
-            if (takeUdpReply(buf)) {
+            if (takeUdpReply(buf, code)) {
                 buf->data[1] &= 0x03;
                 udpMissed = 0;
                 return;
@@ -366,20 +408,12 @@ void UsbIo::receive(UsbBuffer *buf)
             if (left < 0)
                 break;
             // Sleep in the event loop until a datagram comes or the time is up.
-            QEventLoop wait;
-            QTimer timer;
-            timer.setSingleShot(true);
-            connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
-            connect(udp, &QUdpSocket::readyRead, &wait, &QEventLoop::quit);
-            timer.start(int(left) + 1);
-            const bool outerWait = udpWaiting;
-            udpWaiting = true;
-            wait.exec();
-            if (!self)
+            if (!waitForDatagram(int(left) + 1))
                 return;
-            udpWaiting = outerWait;
         }
         qDebug("Error udp receive");
+        if (udpPeer == peer)
+            lateReply.start();
         missedUdpReply();
         return;
     }
@@ -406,6 +440,7 @@ bool UsbIo::versions()
     receive(&frame);
     if (frame.len != 8 || !isReply(frame, 1)) {
         qDebug("Error versions");
+        ++failures;
         return false;
     }
     ver[0] = word(frame.data, 2);
@@ -429,6 +464,7 @@ bool UsbIo::readMemory(unsigned char code, const char *error, unsigned char *buf
     // The echoed word is compared with the whole address, so 0x10000 and above fail.
     if (frame.len != count + 4 || !isReply(frame, code) || word(frame.data, 2) != addr) {
         qDebug("%s", error);
+        ++failures;
         return false;
     }
     if (count > 0)
@@ -451,6 +487,7 @@ bool UsbIo::writeMemory(unsigned char code, const char *error, const unsigned ch
     receive(&frame);
     if (frame.len != 2 || !isReply(frame, code)) {
         qDebug("%s", error);
+        ++failures;
         return false;
     }
     return true;
@@ -484,6 +521,7 @@ bool UsbIo::saveCfg()
     receive(&frame);
     if (frame.len != 2 || !isReply(frame, 5)) {
         qDebug("Error saveCfg");
+        ++failures;
         return false;
     }
     return true;
@@ -501,6 +539,7 @@ bool UsbIo::writeSerial(const char *sn)
     receive(&frame);
     if (frame.len != 4 || !isReply(frame, 8)) {
         qDebug("Error writeSn");
+        ++failures;
         return false;
     }
     return word(frame.data, 2) != 0;
@@ -516,6 +555,7 @@ bool UsbIo::readMachineSetup(unsigned char *buf, int count)
     receive(&frame);
     if (frame.len != count + 2 || !isReply(frame, 9)) {
         qDebug("Error readMachineSetup");
+        ++failures;
         return false;
     }
     if (count > 0)
@@ -536,6 +576,7 @@ bool UsbIo::writeMachineSetup(unsigned char *buf, int count)
     receive(&frame);
     if (frame.len != 2 || !isReply(frame, 10)) {
         qDebug("Error writeMachineSetup");
+        ++failures;
         return false;
     }
     return true;
@@ -553,6 +594,7 @@ bool UsbIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *coun
     receive(&frame);
     if (frame.len < 4 || !isReply(frame, 3)) {
         qDebug("Error readDynCfg");
+        ++failures;
         return false;
     }
     deliverBlock(frame.data + 4, frame.len - 4, frame.data[2], frame.data[3], buf, count, flags,
@@ -576,6 +618,7 @@ bool UsbIo::writeDynCfg(unsigned char *buf, unsigned char count, unsigned char s
     receive(&frame);
     if (!isReply(frame, 4)) {
         qDebug("Error writeDynCfg");
+        ++failures;
         return false;
     }
     return true;

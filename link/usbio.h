@@ -11,6 +11,7 @@ using UsbIoBase = DevIo;
 #endif
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QSet>
@@ -71,6 +72,8 @@ public:
     static constexpr int firstScanDelay = 20;
     static constexpr int udpOpenDelay = 10;
     static constexpr int udpReplyWait = 499;
+    // How long after a missed reply it may still come; the next request waits for it.
+    static constexpr int lateReplyWait = 600;
     // Exchanges in a row without a reply after which a connected UDP board has left.
     static constexpr int udpMissedLimit = 3;
     // The product string of an acceptable board, compared with its NUL.
@@ -86,6 +89,8 @@ public:
 
     // Identification triple of the board identified last.
     quint16 ver[3] = {0, 0, 0};
+    // Exchanges that failed so far: an edit whose exchanges added none reached the board.
+    quint64 failures = 0;
     // Ids of boards that failed to open; not tried again until a board is opened.
     QSet<int> refused;
 #else
@@ -151,7 +156,10 @@ private:
     bool writeMemory(unsigned char code, const char *error, const unsigned char *buf, int addr,
                      int count);
     bool viaUdp() const;
-    bool takeUdpReply(UsbBuffer *buf);
+    // Takes the peer's reply to a request of command code, if one is waiting.
+    bool takeUdpReply(UsbBuffer *buf, unsigned char code);
+    // Runs events until a datagram comes or ms have passed; false when the link went.
+    bool waitForDatagram(int ms);
     void closeUsb();
     bool udpRefusedBefore(const QHostAddress &address) const;
     // Forgets the UDP board (reporting it gone when asked), then reads what is queued.
@@ -171,6 +179,8 @@ private:
     bool udpIdentifying = false;
     bool udpWaiting = false;
     int udpMissed = 0;
+    // Runs from a reply the UDP board missed, while it may still come.
+    QElapsedTimer lateReply;
     // Boards opened so far: a scan decides nothing from a list older than an opening.
     quint64 opened = 0;
 };

@@ -11,7 +11,6 @@
 #include "progresspacer.h"
 #include "textslot.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -153,6 +152,10 @@ void DevVqFixed::hexDump(QString &text)
 // The link is asked again for every transfer: a board may leave in the middle.
 bool DevVqFixed::devRead(QProgressBar *bar)
 {
+    // The image before the read tells the board a relay test left its mask on.
+    const QByteArray before =
+        relayMasked ? QByteArray(reinterpret_cast<const char *>(cfgImage), imageSize)
+                    : QByteArray();
     bool failed = false;
     bar->setMaximum(imageSize);
     ProgressPacer pace(bar);
@@ -160,12 +163,12 @@ bool DevVqFixed::devRead(QProgressBar *bar)
         bar->setValue(off);
         BoardIo *io = ModelWindow::link();
         failed |= !(io && io->readCfg(cfgImage + off, off, std::min(frame, imageSize - off)));
-        QCoreApplication::processEvents();
+        ModelWindow::letEventsRun();
     }
     for (int off = 0; off < nvmReadSize; off += frame) {
         BoardIo *io = ModelWindow::link();
         failed |= !(io && io->readNvMem(nvmImage + off, off, std::min(frame, nvmReadSize - off)));
-        QCoreApplication::processEvents();
+        ModelWindow::letEventsRun();
     }
     // Older boards may not answer for this value: it then keeps what it held, and the
     // read has not failed.
@@ -174,9 +177,46 @@ bool DevVqFixed::devRead(QProgressBar *bar)
         BoardIo *io = ModelWindow::link();
         if (io && io->readNvMem(value, layout.nvmWord, 2))
             std::memcpy(nvmImage + layout.nvmWord, value, sizeof value);
-        QCoreApplication::processEvents();
+        ModelWindow::letEventsRun();
     }
+    if (relayMasked && !failed)
+        relayMaskReadBack(before);
     return failed;
+}
+
+bool DevVqFixed::sameExceptRelayWord(const QByteArray &before) const
+{
+    const auto differs = [&](int at) {
+        return before.at(at) != char(cfgImage[at]);
+    };
+    const auto header = [this](int at) {
+        const auto in = [at](int offset, int size) {
+            return offset >= 0 && at >= offset && at < offset + size;
+        };
+        const int markerSize = layout.marker == Layout::Marker::FlagWord ? 2 : 8;
+        return in(layout.relayWord, 2) || in(layout.markerOffset, markerSize)
+               || in(layout.checksumOffset, 8) || in(layout.zeroedOffset, 8);
+    };
+    for (int at = 0; at < imageSize; ++at) {
+        if (differs(at) && !header(at))
+            return false;
+    }
+    return true;
+}
+
+void DevVqFixed::relayMaskReadBack(const QByteArray &before)
+{
+    // A board that reads as the one tested did, but for its relay word, is that board
+    // with a test mask in force: it gets the user's setting back at once. Any other board
+    // never got a mask, and the one tested is not here.
+    if (!sameExceptRelayWord(before)) {
+        relayMasked = false;
+        return;
+    }
+    setWord(layout.relayWord, userRelay);
+    BoardIo *io = ModelWindow::link();
+    if (io && io->writeCfg(cfgImage + layout.relayWord, layout.relayWord, 2))
+        relayMasked = false;
 }
 
 void DevVqFixed::devWrite(QProgressBar *bar)
@@ -187,7 +227,7 @@ void DevVqFixed::devWrite(QProgressBar *bar)
         bar->setValue(off);
         if (BoardIo *io = ModelWindow::link())
             io->writeCfg(cfgImage + off, off, std::min(frame, imageWriteSize - off));
-        QCoreApplication::processEvents();
+        ModelWindow::letEventsRun();
     }
 }
 
@@ -199,7 +239,7 @@ void DevVqFixed::devWriteText(QProgressBar *bar, int count)
         bar->setValue(off);
         if (BoardIo *io = ModelWindow::link())
             io->writeCfg(cfgImage + start + off, start + off, std::min(frame, count - off));
-        QCoreApplication::processEvents();
+        ModelWindow::letEventsRun();
     }
 }
 
@@ -230,14 +270,24 @@ void DevVqFixed::relayTest(quint16 mask)
         return;
     unsigned char bytes[2] = {static_cast<unsigned char>(mask & 0xFF),
                               static_cast<unsigned char>(mask >> 8)};
-    if (BoardIo *io = ModelWindow::link())
-        io->writeCfg(bytes, layout.relayWord, 2);
+    BoardIo *io = ModelWindow::link();
+    if (!io)
+        return;
+    const quint16 user = word(layout.relayWord);
+    if (io->writeCfg(bytes, layout.relayWord, 2) && !relayMasked) {
+        relayMasked = true;
+        userRelay = user;
+    }
 }
 
 void DevVqFixed::relayTestDone()
 {
-    if (layout.relayWord >= 0)
-        memoryChange(layout.relayWord, 2);
+    if (layout.relayWord < 0)
+        return;
+    // A board that cannot be reached now gets the setting when it is read again.
+    BoardIo *io = ModelWindow::link();
+    if (io && io->writeCfg(cfgImage + layout.relayWord, layout.relayWord, 2))
+        relayMasked = false;
 }
 
 unsigned int DevVqFixed::getFlags()

@@ -2,6 +2,7 @@
 
 #include "devicecfg.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <qrgb.h>
@@ -138,6 +139,10 @@ protected:
 
 private:
     void stampHeader();
+    // The image reads as before in every byte but the relay word and the header's.
+    bool sameExceptRelayWord(const QByteArray &before) const;
+    // After a read while a relay test's mask may be in force on the board.
+    void relayMaskReadBack(const QByteArray &before);
     quint64 imageXor() const;
     quint64 qword(int offset) const;
     void setQword(int offset, quint64 value);
@@ -146,4 +151,8 @@ private:
     const Layout layout;
     QWidget *sectionParent = nullptr;
     QVBoxLayout *sectionTop = nullptr;
+    // A relay test's mask reached the board and the user's setting of the word, userRelay
+    // (which the image keeps), has not been written back yet.
+    bool relayMasked = false;
+    quint16 userRelay = 0;
 };

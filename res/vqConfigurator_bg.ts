@@ -358,6 +358,10 @@
             <source>Setup keyword</source>
             <translation>Ключова дума за настройка</translation>
         </message>
+        <message>
+            <source>The device connected changed while the prompt was open, so no machine setup was written.</source>
+            <translation>Свързаното устройство се смени, докато въпросът беше отворен, затова не беше записана настройка на машината.</translation>
+        </message>
     </context>
     <context>
         <name>DevEspRelay</name>
@@ -392,6 +396,10 @@
         <message>
             <source>Invalid file</source>
             <translation>Невалиден файл</translation>
+        </message>
+        <message>
+            <source>The device connected changed while the file was chosen, so no firmware was sent.</source>
+            <translation>Свързаното устройство се смени, докато се избираше файлът, затова не беше изпратен фърмуер.</translation>
         </message>
     </context>
     <context>
@@ -2094,6 +2102,29 @@ Read the device now?</source>
             <translation>Показаната настройка е променена, откакто е избрана, заредена или записана. Прочитането на свързаното устройство ще я замени.
 Да се прочете ли устройството сега?</translation>
         </message>
+        <message>
+            <source>The device connected changed while the file was chosen, so nothing was loaded.</source>
+            <translation>Свързаното устройство се смени, докато се избираше файлът, затова нищо не беше заредено.</translation>
+        </message>
+        <message>
+            <source>The device connected changed while the file was chosen, so nothing was saved.</source>
+            <translation>Свързаното устройство се смени, докато се избираше файлът, затова нищо не беше съхранено.</translation>
+        </message>
+        <message>
+            <source>The device connected changed while the question was open, so the configuration was not stored on any device.</source>
+            <translation>Свързаното устройство се смени, докато въпросът беше отворен, затова конфигурацията не беше записана в никое устройство.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ModelWindow</name>
+        <message>
+            <source>Device changed</source>
+            <translation>Устройството е сменено</translation>
+        </message>
+        <message>
+            <source>The device connected changed while this was open, so nothing was done.</source>
+            <translation>Свързаното устройство се смени, докато това беше отворено, затова нищо не беше направено.</translation>
+        </message>
     </context>
     <context>
         <name>ParBackground</name>
@@ -2494,6 +2525,10 @@ Read the device now?</source>
             <source>Cycle: %1</source>
             <translation>Цикъл %1</translation>
         </message>
+        <message>
+            <source>The device left, so the test has stopped.</source>
+            <translation>Устройството беше изключено, затова тестът спря.</translation>
+        </message>
     </context>
     <context>
         <name>SetupDialog</name>
@@ -2585,6 +2620,10 @@ Read the device now?</source>
         <message>
             <source>The password is too long.</source>
             <translation>Паролата е твърде дълга.</translation>
+        </message>
+        <message>
+            <source>A device is already connected.</source>
+            <translation>Вече има свързано устройство.</translation>
         </message>
     </context>
     <context>

@@ -19,6 +19,11 @@ constexpr int dynamicReadRequests = 10 + 1 + 1;
 
 // The bridge offers no machine setup, which the dynamic device asks for at each read.
 const char unsupportedBox[] = "Unspported|Unsupported function";
+// A text edit whose write broke off did not reach the board: the next board's read asks
+// before it replaces the edit.
+const char readQuestion[] = "Read configuration|The configuration shown was changed since it "
+                            "was chosen, loaded or saved. Reading the connected device "
+                            "replaces it.\nRead the device now?";
 #ifndef VQ_USB_EDITION
 const char firmwareFailedBox[] = "Firmware|Load failed";
 #endif
@@ -265,6 +270,9 @@ void TestMidTransfer::boardLeavesMidTransfer()
             line->ui->lineEdit->setText(QString(300, QLatin1Char('T')));
             line->ui->lineEdit->setModified(true);
             emit line->ui->lineEdit->editingFinished();
+            // The bridge answers no write, so over it the edit seemed to have arrived.
+            if (!overTcp)
+                boxes << readQuestion;
         } else {
 #ifndef VQ_USB_EDITION
             QFile firmware(dir->filePath("update.efrm"));

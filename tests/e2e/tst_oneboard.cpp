@@ -205,7 +205,10 @@ void TestOneBoard::boardConnectsDuringThePasswordDialog()
     };
     gate->click();
     QCOMPARE(modals.passwordDialogs, 1);
-    QCOMPARE(modals.boxes, QStringList());
+    // The user is told why the bridge board does not open, whatever was answered, and
+    // no password went to it.
+    QCOMPARE(modals.boxes, QStringList{"Connection|A device is already connected."});
+    QVERIFY(frames(network, 0xE0, SimBoard::Frame::Tcp).isEmpty());
     QCOMPARE(status(), QString(connectedText));
     QCOMPARE(window->io, static_cast<DevIo *>(window->usb));
     QCOMPARE(DeviceCfg::current->name(), QString("vqControler"));
