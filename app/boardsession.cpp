@@ -47,6 +47,11 @@ void BoardSession::boardLeft()
     boardState = State::None;
     link = nullptr;
     readWaiting = false;
+    // Edits that waited for the link never reach this board, nor the next one.
+    if (!waiting.isEmpty()) {
+        waiting.clear();
+        unsaved = true;
+    }
     emit changed();
 }
 

@@ -424,10 +424,15 @@ void MainDialog::takeTypedEdit()
 
 void MainDialog::connectBoard()
 {
-    // Taken while no board is read, it is work that the read would replace, and asked for.
-    takeTypedEdit();
-    // A board that comes in place of one that was read leaves first.
-    session.boardConnected(currentLink());
+    {
+        // The window follows once text typed but not taken yet is taken: it is reported
+        // then, reaches no board (this one is not read) and is work that the read would
+        // replace, so it is asked for.
+        const QSignalBlocker later(&session);
+        // A board that comes in place of one that was read leaves first.
+        session.boardConnected(currentLink());
+        takeTypedEdit();
+    }
     if (selectMode) {
         leaveModelList();
         // Nothing was edited before this board's interface.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -152,10 +153,6 @@ void DevVqFixed::hexDump(QString &text)
 // The link is asked again for every transfer: a board may leave in the middle.
 bool DevVqFixed::devRead(QProgressBar *bar)
 {
-    // The image before the read tells the board a relay test left its mask on.
-    const QByteArray before =
-        relayMasked ? QByteArray(reinterpret_cast<const char *>(cfgImage), imageSize)
-                    : QByteArray();
     bool failed = false;
     bar->setMaximum(imageSize);
     ProgressPacer pace(bar);
@@ -179,43 +176,42 @@ bool DevVqFixed::devRead(QProgressBar *bar)
             std::memcpy(nvmImage + layout.nvmWord, value, sizeof value);
         ModelWindow::letEventsRun();
     }
-    if (relayMasked && !failed)
+    if (failed) {
+        boardImage.clear();
+        return true;
+    }
+    const QByteArray before = std::exchange(
+        boardImage, QByteArray(reinterpret_cast<const char *>(cfgImage), imageSize));
+    if (relayMasked)
         relayMaskReadBack(before);
-    return failed;
+    return false;
 }
 
-bool DevVqFixed::sameExceptRelayWord(const QByteArray &before) const
+bool DevVqFixed::writeImage(BoardIo *io, int offset, int count)
 {
-    const auto differs = [&](int at) {
-        return before.at(at) != char(cfgImage[at]);
-    };
-    const auto header = [this](int at) {
-        const auto in = [at](int offset, int size) {
-            return offset >= 0 && at >= offset && at < offset + size;
-        };
-        const int markerSize = layout.marker == Layout::Marker::FlagWord ? 2 : 8;
-        return in(layout.relayWord, 2) || in(layout.markerOffset, markerSize)
-               || in(layout.checksumOffset, 8) || in(layout.zeroedOffset, 8);
-    };
-    for (int at = 0; at < imageSize; ++at) {
-        if (differs(at) && !header(at))
-            return false;
-    }
+    if (!io->writeCfg(cfgImage + offset, offset, count))
+        return false;
+    if (!boardImage.isEmpty())
+        boardImage.replace(offset, count, reinterpret_cast<const char *>(cfgImage + offset), count);
     return true;
 }
 
 void DevVqFixed::relayMaskReadBack(const QByteArray &before)
 {
-    // A board that reads as the one tested did, but for its relay word, is that board
+    // A board that reads as the one tested held, but for its relay word, is that board
     // with a test mask in force: it gets the user's setting back at once. Any other board
     // never got a mask, and the one tested is not here.
-    if (!sameExceptRelayWord(before)) {
+    const int at = layout.relayWord;
+    const bool same = before.size() == imageSize
+                      && before.left(at) == boardImage.left(at)
+                      && before.mid(at + 2) == boardImage.mid(at + 2);
+    if (!same) {
         relayMasked = false;
         return;
     }
-    setWord(layout.relayWord, userRelay);
+    setWord(at, userRelay);
     BoardIo *io = ModelWindow::link();
-    if (io && io->writeCfg(cfgImage + layout.relayWord, layout.relayWord, 2))
+    if (io && writeImage(io, at, 2))
         relayMasked = false;
 }
 
@@ -226,7 +222,7 @@ void DevVqFixed::devWrite(QProgressBar *bar)
     for (int off = 0; off < imageSize; off += frame) {
         bar->setValue(off);
         if (BoardIo *io = ModelWindow::link())
-            io->writeCfg(cfgImage + off, off, std::min(frame, imageWriteSize - off));
+            writeImage(io, off, std::min(frame, imageWriteSize - off));
         ModelWindow::letEventsRun();
     }
 }
@@ -238,7 +234,7 @@ void DevVqFixed::devWriteText(QProgressBar *bar, int count)
     for (int off = 0; off < count; off += frame) {
         bar->setValue(off);
         if (BoardIo *io = ModelWindow::link())
-            io->writeCfg(cfgImage + start + off, start + off, std::min(frame, count - off));
+            writeImage(io, start + off, std::min(frame, count - off));
         ModelWindow::letEventsRun();
     }
 }
@@ -252,7 +248,7 @@ void DevVqFixed::memoryChange(int id, int size)
         const int offset = id & 0x7FFF;
         io->writeNvMem(nvmImage + offset, offset, size);
     } else {
-        io->writeCfg(cfgImage + id, id, size);
+        writeImage(io, id, size);
     }
 }
 
@@ -286,7 +282,7 @@ void DevVqFixed::relayTestDone()
         return;
     // A board that cannot be reached now gets the setting when it is read again.
     BoardIo *io = ModelWindow::link();
-    if (io && io->writeCfg(cfgImage + layout.relayWord, layout.relayWord, 2))
+    if (io && writeImage(io, layout.relayWord, 2))
         relayMasked = false;
 }
 

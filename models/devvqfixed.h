@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boardio.h"
 #include "devicecfg.h"
 
 #include <QByteArray>
@@ -139,9 +140,10 @@ protected:
 
 private:
     void stampHeader();
-    // The image reads as before in every byte but the relay word and the header's.
-    bool sameExceptRelayWord(const QByteArray &before) const;
-    // After a read while a relay test's mask may be in force on the board.
+    // Writes count bytes of the image at offset; true when they arrived.
+    bool writeImage(BoardIo *io, int offset, int count);
+    // After a read while a relay test's mask may be in force on the board that held
+    // before.
     void relayMaskReadBack(const QByteArray &before);
     quint64 imageXor() const;
     quint64 qword(int offset) const;
@@ -151,6 +153,9 @@ private:
     const Layout layout;
     QWidget *sectionParent = nullptr;
     QVBoxLayout *sectionTop = nullptr;
+    // What the board read last holds in its configuration memory, as its read and the
+    // writes since that arrived tell; empty without one.
+    QByteArray boardImage;
     // A relay test's mask reached the board and the user's setting of the word, userRelay
     // (which the image keeps), has not been written back yet.
     bool relayMasked = false;

@@ -151,6 +151,8 @@ private slots:
     void dynamicBoardShowsWhatItDescribed();
     void editedWorkIsNotReadOverUnasked_data();
     void editedWorkIsNotReadOverUnasked();
+    void editsThatDidNotArriveAreAskedFor_data();
+    void editsThatDidNotArriveAreAskedFor();
 #ifndef VQ_USB_EDITION
     void bridgeBoardUploadAndCommands_data();
     void bridgeBoardUploadAndCommands();
@@ -678,6 +680,8 @@ void TestReadFirst::editedWorkIsNotReadOverUnasked_data()
     QTest::newRow("edited, kept") << "edit" << int(QMessageBox::No) << true;
     QTest::newRow("edited, replaced") << "edit" << int(QMessageBox::Yes) << true;
     QTest::newRow("text edited, kept") << "text" << int(QMessageBox::No) << true;
+    // Typed, the focus still in the field, when the board comes: an edit all the same.
+    QTest::newRow("text typed, not taken yet") << "typed" << int(QMessageBox::Yes) << true;
     QTest::newRow("edited and saved") << "edit save" << int(QMessageBox::No) << false;
     QTest::newRow("loaded") << "load" << int(QMessageBox::No) << false;
     QTest::newRow("loaded and edited") << "load edit" << int(QMessageBox::No) << true;
@@ -704,6 +708,16 @@ void TestReadFirst::editedWorkIsNotReadOverUnasked()
             auto *edit = line->findChild<QLineEdit *>("lineEdit");
             QTest::keyClicks(edit, "OFFLINE");
             QTest::keyClick(edit, Qt::Key_Return);
+        }
+        if (work.contains("typed")) {
+            ParText *line = editor<ParText>(284);
+            openSection(line);
+            auto *edit = line->findChild<QLineEdit *>("lineEdit");
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            edit->setFocus();
+            QVERIFY(edit->hasFocus());
+            QTest::keyClicks(edit, "TYPED");
         }
         files.path = saved;
         if (work.contains("save"))
@@ -748,6 +762,40 @@ void TestReadFirst::editedWorkIsNotReadOverUnasked()
     QCOMPARE(writes(), 0);
     QCOMPARE(editor<ParSlider2>(0)->form->spin->value(), 5);
     QVERIFY(interface()->isEnabled());
+}
+
+void TestReadFirst::editsThatDidNotArriveAreAskedFor_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("sent while the board answered") << false;
+    QTest::newRow("sent while the board was silent") << true;
+}
+
+void TestReadFirst::editsThatDidNotArriveAreAskedFor()
+{
+    QFETCH(bool, silent);
+    startWindow();
+    startUdp({0x0103, 0x0100, 0x0201});
+    QVERIFY(readDone());
+    if (silent)
+        udp->setSilent(true);
+    for (int i = 0; i < UsbIo::udpMissedLimit; ++i)
+        press(editor<ParSlider2>(0), false);
+    {
+        // A silent board is gone after its third missed reply, to stores as to edits.
+        Answerer yes;
+        udp->setSilent(true);
+        while (status() != QLatin1String(goneText) && frames(0x05).size() < 3)
+            store();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QString(goneText), 6000);
+
+    udp->setSilent(false);
+    Answerer answers(QMessageBox::Yes);
+    rescan();
+    QVERIFY(readDone());
+    QCOMPARE(answers.boxes, silent ? QStringList{question} : QStringList());
+    QCOMPARE(frames(0x03).size(), 2 * 137);
 }
 
 #ifndef VQ_USB_EDITION

@@ -80,6 +80,8 @@ private slots:
     void strayDatagramsAreDroppedBeforeSending();
     void otherAddressIsNotTheReply();
     void lateUdpReplyIsDroppedByTheNextSend();
+    void lateUdpReplyIsNoLaterRequestsReply_data();
+    void lateUdpReplyIsNoLaterRequestsReply();
     void udpWaitRunsEventsAndTakesALateReply();
     void stalledInEndpointIsClearedAndWorksAgain();
     void usbReplyPastTheTimeOutFails();
@@ -531,6 +533,54 @@ void TestUsbIoFrames::lateUdpReplyIsDroppedByTheNextSend()
     QVERIFY(fx->io->readCfg(buf, 0x30, 4));
     QCOMPARE(log.lines(), QStringList{"Unexpecred udp data 8: 0302100010111213"});
     QCOMPARE(QByteArray(reinterpret_cast<char *>(buf), 4), counting(0x30, 4));
+}
+
+void TestUsbIoFrames::lateUdpReplyIsNoLaterRequestsReply_data()
+{
+    QTest::addColumn<QString>("late");   // its reply comes after its wait
+    QTest::addColumn<int>("delayMs");
+    // Sent at once, one after the other, their own replies a little late.
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("writes of one command") << "writeCfg" << 700 << "writeCfg" << "saveCfg";
+    QTest::newRow("a read, then a read of another memory")
+        << "readNvMem" << 700 << "readCfg" << "writeNvMem";
+    QTest::newRow("the store, then a write") << "saveCfg" << 800 << "writeCfg" << "readNvMem";
+    QTest::newRow("a second late") << "writeCfg" << 1000 << "saveCfg" << "readCfg";
+}
+
+void TestUsbIoFrames::lateUdpReplyIsNoLaterRequestsReply()
+{
+    QFETCH(QString, late);
+    QFETCH(int, delayMs);
+    QFETCH(QString, next);
+    QFETCH(QString, last);
+    connectVia(LinkFixture::Udp);
+    SimBoard::Fault first;
+    first.kind = SimBoard::Fault::Delay;
+    first.delayMs = delayMs;
+    SimBoard::Fault second = first;
+    second.delayMs = 300;
+    second.after = 1;
+    second.shots = -1;
+    fx->board.addFault(first);
+    fx->board.addFault(second);
+
+    QByteArray out;
+    QVERIFY(!runOp(late, &out));
+    // Each following request gets the reply to itself: the late one is never taken for it.
+    QByteArray nextOut;
+    QVERIFY(runOp(next, &nextOut));
+    QByteArray lastOut;
+    QVERIFY(runOp(last, &lastOut));
+    for (const auto &[op, got] : {std::pair(next, nextOut), std::pair(last, lastOut)}) {
+        if (op == "readCfg")
+            QCOMPARE(got, counting(100, 60));
+        if (op == "readNvMem")
+            QCOMPARE(got, fx->board.nvm.mid(0x80, 16));
+    }
+    QCOMPARE(fx->board.saves, int(late == "saveCfg") + int(next == "saveCfg")
+                                  + int(last == "saveCfg"));
 }
 
 void TestUsbIoFrames::udpWaitRunsEventsAndTakesALateReply()

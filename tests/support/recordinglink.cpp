@@ -12,14 +12,20 @@ RecordingLink::RecordingLink(QObject *parent)
 bool RecordingLink::record(const QString &op, int addr, int count, const QByteArray &data)
 {
     calls.append({op, addr, count, data});
-    return !failingCalls.contains(calls.size() - 1);
+    if (!failingCalls.contains(calls.size() - 1))
+        return true;
+    // As the real links do: an edit is known to have failed by this count.
+    ++failures;
+    return false;
 }
 
 bool RecordingLink::read(QByteArray &memory, const QString &op, unsigned char *buf, int addr,
                          int count)
 {
     if (count > maxPayload || addr < 0 || addr + count > memory.size()) {
-        record(op, addr, count, QByteArray());
+        // Fails whether chosen to or not, and is counted once either way.
+        if (record(op, addr, count, QByteArray()))
+            ++failures;
         return false;
     }
     const QByteArray data = memory.mid(addr, count);
@@ -34,7 +40,8 @@ bool RecordingLink::write(QByteArray &memory, const QString &op, unsigned char *
 {
     const QByteArray data(reinterpret_cast<const char *>(buf), count);
     if (count > maxPayload || addr < 0 || addr + count > memory.size()) {
-        record(op, addr, count, data);
+        if (record(op, addr, count, data))
+            ++failures;
         return false;
     }
     if (!record(op, addr, count, data))
