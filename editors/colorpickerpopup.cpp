@@ -2,6 +2,7 @@
 
 #include "colorpickerbutton.h"
 #include "colorpickeritem.h"
+#include "modelwindow.h"
 #include "scale.h"
 
 #include <QColorDialog>
@@ -156,10 +157,12 @@ void ColorPickerPopup::choose(ColorPickerItem *item)
 void ColorPickerPopup::getColorFromDialog()
 {
     // The same call as QColorDialog::getRgba, which is deprecated in Qt 5.15.
+    const quint64 asked = ModelWindow::session();
     const QColor picked = QColorDialog::getColor(QColor::fromRgba(lastColor.rgba()),
                                                  parentWidget(), QString(),
                                                  QColorDialog::ShowAlphaChannel);
-    if (!picked.isValid())
+    // A colour chosen for one board's configuration is not given to another's.
+    if (!picked.isValid() || !ModelWindow::stillFor(asked, parentWidget()))
         return;
     const QColor col = QColor::fromRgba(picked.rgba());
     insertColor(col, tr("Custom"), -1);

@@ -1,5 +1,6 @@
 #include "parbitmaskbutton.h"
 
+#include "modelwindow.h"
 #include "multistagebutton.h"
 
 #include <QDialog>
@@ -108,6 +109,7 @@ void ParBitmaskButton::paintEvent(QPaintEvent *)
 void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
 {
     QDialog dialog(this);
+    dialogSession = ModelWindow::session();
     dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
     dialog.setWindowTitle(tr("Select channels"));
     auto *layout = new QVBoxLayout(&dialog);
@@ -161,9 +163,18 @@ void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
     update();
 }
 
+bool ParBitmaskButton::stillForTheDialogsBoard()
+{
+    if (ModelWindow::stillFor(dialogSession, this))
+        return true;
+    if (auto *dialog = qobject_cast<QDialog *>(sender()->parent()))
+        dialog->reject();
+    return false;
+}
+
 void ParBitmaskButton::itemCheck(bool on)
 {
-    if (!sender())
+    if (!sender() || !stillForTheDialogsBoard())
         return;
     const unsigned short m = static_cast<unsigned short>(sender()->property("id").toInt());
     *value = on ? (*value | m) : (*value & ~m);
@@ -173,7 +184,7 @@ void ParBitmaskButton::itemCheck(bool on)
 
 void ParBitmaskButton::itemCheck(int stage)
 {
-    if (!sender())
+    if (!sender() || !stillForTheDialogsBoard())
         return;
     const unsigned short m = static_cast<unsigned short>(sender()->property("id").toInt());
     *value = (stage & 1) ? (*value | m) : (*value & ~m);

@@ -41,4 +41,9 @@ public:
 
 private:
     QString cellText(int i) const;
+    // The dialog edits the value of the board it was opened for; once another has come,
+    // the user is told and it closes.
+    bool stillForTheDialogsBoard();
+
+    quint64 dialogSession = 0;
 };

@@ -1,6 +1,7 @@
 #include "boardsfixture.h"
 #include "devvqfixed.h"
 #include "modal.h"
+#include "parbitmaskbutton.h"
 #include "parstr.h"
 #include "paru16.h"
 #include "relaytest.h"
@@ -34,6 +35,7 @@ const char setupBox[] = "Device changed|The device connected changed while the p
 const char storeQuestion[] = "Save configuration to device memory?";
 
 const QList<int> dynamicDevice{0x0101, 0x0200, 0x0001};
+const QList<int> ccTalk{0x0242, 0x0100, 0xF202};
 // The first generation's "Relay signal invert" and its marker word with the system flag.
 constexpr int relayWord = 170;
 constexpr int markerWord = 0x1FF4;
@@ -172,7 +174,7 @@ private:
 // One command that opens a dialog for the board connected first.
 struct DialogCase
 {
-    bool dynamic = false;
+    QList<int> triple;
     // Answers the command's dialogs; the step that finds its dialog open for the first
     // board calls swap, then answers as the user would.
     std::function<void(Dialogs &, const std::function<void()> &swap, const QString &dump)>
@@ -286,7 +288,7 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard_data()
     const auto serviceMenu = [](MainDialog *window) { window->sysMenu(); };
 
     QTest::newRow("system flag") << DialogCase{
-        false,
+        firstGeneration,
         [](Dialogs &d, const std::function<void()> &swap, const QString &) {
             d.enterCode();
             d.then<SysDialog>([](SysDialog *menu) { press(menu, "flagsButton"); });
@@ -297,7 +299,7 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard_data()
         },
         serviceMenu, {changedBox}};
     QTest::newRow("clear the non-volatile memory") << DialogCase{
-        false,
+        firstGeneration,
         [](Dialogs &d, const std::function<void()> &swap, const QString &) {
             d.enterCode();
             d.then<SysDialog>([swap](SysDialog *menu) {
@@ -307,7 +309,7 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard_data()
         },
         serviceMenu, {changedBox}};
     QTest::newRow("serial number") << DialogCase{
-        false,
+        firstGeneration,
         [](Dialogs &d, const std::function<void()> &swap, const QString &) {
             d.enterCode();
             d.then<SysDialog>([](SysDialog *menu) { press(menu, "serialButton"); });
@@ -321,7 +323,7 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard_data()
         },
         serviceMenu, {changedBox}};
     QTest::newRow("relay test") << DialogCase{
-        false,
+        firstGeneration,
         [this](Dialogs &d, const std::function<void()> &swap, const QString &) {
             d.enterCode();
             d.then<SysDialog>([](SysDialog *menu) { press(menu, "relayButton"); });
@@ -341,7 +343,7 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard_data()
         },
         serviceMenu, {}};
     QTest::newRow("load") << DialogCase{
-        false,
+        firstGeneration,
         [](Dialogs &d, const std::function<void()> &swap, const QString &dump) {
             d.then<QFileDialog>([swap, dump](QFileDialog *files) {
                 swap();
@@ -350,7 +352,7 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard_data()
         },
         [](MainDialog *window) { window->load(); }, {loadBox}};
     QTest::newRow("store") << DialogCase{
-        false,
+        firstGeneration,
         [](Dialogs &d, const std::function<void()> &swap, const QString &) {
             d.then<QMessageBox>(
                 [swap](QMessageBox *question) {
@@ -362,7 +364,7 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard_data()
         [](MainDialog *window) { window->ui->butDevSave->click(); },
         {QString("Save|") + storeQuestion, storeBox}};
     QTest::newRow("machine setup") << DialogCase{
-        true,
+        dynamicDevice,
         [](Dialogs &d, const std::function<void()> &swap, const QString &) {
             d.then<QInputDialog>(
                 [swap](QInputDialog *prompt) {
@@ -374,16 +376,37 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard_data()
                 });
         },
         [](MainDialog *window) { window->hexDump(); }, {setupBox}};
+    QTest::newRow("a program's relays") << DialogCase{
+        ccTalk,
+        [](Dialogs &d, const std::function<void()> &swap, const QString &) {
+            d.then<QDialog>(
+                [swap](QDialog *relays) {
+                    swap();
+                    relays->findChild<QPushButton *>("Sqr")->click();
+                    relays->reject();
+                },
+                [](QDialog *dialog) {
+                    return dialog->windowTitle() == QLatin1String("Select channels");
+                });
+        },
+        [](MainDialog *window) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(
+                window->ui->scrollAreaWidgetContents->findChild<ParBitmaskButton *>(),
+                &release);
+        },
+        {changedBox}};
 }
 
 void TestBoardSwap::dialogActsOnlyOnItsBoard()
 {
     QFETCH(DialogCase, command);
     VQ_REQUIRE_USB();
-    const QList<int> triple = command.dynamic ? dynamicDevice : firstGeneration;
-    first = newBoard(triple, 7);
-    second = newBoard(triple, 11);
-    if (command.dynamic) {
+    const bool dynamic = command.triple == dynamicDevice;
+    first = newBoard(command.triple, 7);
+    second = newBoard(command.triple, 11);
+    if (dynamic) {
         describe(first, 100);
         describe(second, 500);
         first->machineSetup.fill('\x11', 8);
@@ -422,7 +445,7 @@ void TestBoardSwap::dialogActsOnlyOnItsBoard()
     lock.unlock();
     QCOMPARE(first->saves, 0);
     // The window shows the second board's configuration as it was read.
-    if (!command.dynamic) {
+    if (!dynamic) {
         auto *model = static_cast<DevVqFixed *>(DeviceCfg::current);
         QCOMPARE(word(QByteArray(reinterpret_cast<char *>(model->cfgImage), 8192), markerWord),
                  0x0001);
