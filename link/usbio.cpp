@@ -367,7 +367,7 @@ void UsbIo::send(UsbBuffer *buf)
         toastMsg("Error send %d", r);
 }
 
-bool UsbIo::takeUdpReply(UsbBuffer *buf, unsigned char code)
+bool UsbIo::takeUdpReply(UsbBuffer *buf)
 {
     while (udp->hasPendingDatagrams()) {
         unsigned char data[sizeof buf->data];
@@ -378,12 +378,6 @@ bool UsbIo::takeUdpReply(UsbBuffer *buf, unsigned char code)
         // Only the peer answers; anything else that arrives meanwhile is dropped.
         if (udpPeer.isNull() || !from.isEqual(udpPeer, QHostAddress::TolerantConversion))
             continue;
-        // Nor is a late reply to another command taken for this one's.
-        if (n > 0 && data[0] != code) {
-            qDebug("Unexpecred udp data %d: %s", int(n),
-                   QByteArray(reinterpret_cast<const char *>(data), int(n)).toHex().constData());
-            continue;
-        }
         std::memcpy(buf->data, data, size_t(n));
         buf->len = int(n);
         return true;
@@ -394,12 +388,11 @@ bool UsbIo::takeUdpReply(UsbBuffer *buf, unsigned char code)
 void UsbIo::receive(UsbBuffer *buf)
 {
     if (viaUdp()) {
-        const unsigned char code = buf->data[0];
         const QHostAddress peer = udpPeer;
         QElapsedTimer clock;
         clock.start();
         for (;;) {
-            if (takeUdpReply(buf, code)) {
+            if (takeUdpReply(buf)) {
                 buf->data[1] &= 0x03;
                 udpMissed = 0;
                 return;

@@ -156,8 +156,7 @@ private:
     bool writeMemory(unsigned char code, const char *error, const unsigned char *buf, int addr,
                      int count);
     bool viaUdp() const;
-    // Takes the peer's reply to a request of command code, if one is waiting.
-    bool takeUdpReply(UsbBuffer *buf, unsigned char code);
+    bool takeUdpReply(UsbBuffer *buf);
     // Runs events until a datagram comes or ms have passed; false when the link went.
     bool waitForDatagram(int ms);
     void closeUsb();
