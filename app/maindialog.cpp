@@ -13,6 +13,7 @@
 #include "scale.h"
 #include "setupdialog.h"
 #include "sysdialog.h"
+#include "usbio.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -102,6 +103,10 @@ MainDialog::MainDialog(QWidget *parent)
     ui->progressBar->hide();
     connect(&session, &BoardSession::changed, this, &MainDialog::offerCommands);
     connect(&session, &BoardSession::readDue, this, &MainDialog::askAndRead);
+    // As often as the links look for boards.
+    boardCheck = new QTimer(this);
+    boardCheck->setInterval(UsbIo::scanPeriod);
+    connect(boardCheck, &QTimer::timeout, this, &MainDialog::checkBoard);
     ui->butDevRead->hide();
     connect(ui->butDevRead, &QPushButton::clicked, this, &MainDialog::readBoard);
     QScroller::grabGesture(ui->scrollArea, QScroller::LeftMouseButtonGesture);
@@ -388,6 +393,22 @@ void MainDialog::offerCommands()
     ui->butSave->setEnabled(offered.save);
     ui->butDevSave->setEnabled(offered.store);
     ui->butDevRead->setVisible(offered.read);
+    if (session.state() != BoardSession::State::Read)
+        boardCheck->stop();
+    else if (!boardCheck->isActive())
+        boardCheck->start();
+}
+
+void MainDialog::checkBoard()
+{
+    // A model with a configuration exchanges frames whenever the user works, each of
+    // which tells; one without exchanges nothing once its board is read.
+    if (session.state() != BoardSession::State::Read || session.busy() || !DeviceCfg::current
+        || DeviceCfg::current->hasConfiguration())
+        return;
+    ModelWindow::Acting check(session.id(), Use::Command);
+    if (BoardIo *io = boardIo())
+        io->checkBoard();
 }
 
 void MainDialog::boardLeft()
@@ -524,8 +545,8 @@ void MainDialog::load()
                   tr("The device connected changed while the file was chosen, so nothing "
                      "was loaded.")))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(file, path)) {
         QMessageBox::critical(this, QObject::tr("Load"), QObject::tr("Load failed"));
         return;
     }
@@ -612,10 +633,16 @@ void MainDialog::hexDump()
 
 QString MainDialog::serviceCode() const
 {
-    // Anything but three digits would let a blank or cancelled prompt in.
+    // Three digits, or no answer opens the menu: a blank or cancelled prompt never
+    // matches, and a setting gone wrong does not fall back to the code everyone knows.
     static const QRegularExpression threeDigits("\\A[0-9]{3}\\z");
-    const QString code = settings.value(serviceCodeKey, serviceCodeDefault).toString();
-    return threeDigits.match(code).hasMatch() ? code : QString(serviceCodeDefault);
+    const QString code = settings.value(serviceCodeKey).toString();
+    if (code.isEmpty())
+        return QString(serviceCodeDefault);
+    if (threeDigits.match(code).hasMatch())
+        return code;
+    qDebug("Setting %s is not three digits: the service menu stays closed", serviceCodeKey);
+    return QString();
 }
 
 void MainDialog::sysMenu()
@@ -625,10 +652,11 @@ void MainDialog::sysMenu()
         return;
 
     const quint64 asked = session.id();
+    const QString expected = serviceCode();
     bool ok = false;
     const QString code =
         QInputDialog::getText(this, windowTitle(), "pw:", QLineEdit::Password, QString(), &ok);
-    if (!ok || code != serviceCode())
+    if (!ok || expected.isEmpty() || code != expected)
         return;
     // The menu acts on the board it is opened for, which is the one the code was asked for.
     if (!stillFor(asked, this))
@@ -744,15 +772,21 @@ void MainDialog::loadStyle()
 
 QString MainDialog::spToPx(QString sheet)
 {
+    // One pass: each length replaced in place moved the rest of the sheet, for every one.
     static const QRegularExpression length("([0-9]+)sp");
-    int pos = 0;
-    QRegularExpressionMatch match;
-    while ((match = length.match(sheet, pos)).hasMatch()) {
-        pos = match.capturedStart();
-        const QString px = QString("%1px").arg(scale(match.captured(1).toInt(nullptr, 10)));
-        sheet.replace(pos, match.capturedLength(), px);
+    QString px;
+    px.reserve(sheet.size());
+    int copied = 0;
+    QRegularExpressionMatchIterator lengths = length.globalMatch(sheet);
+    while (lengths.hasNext()) {
+        const QRegularExpressionMatch match = lengths.next();
+        px += sheet.midRef(copied, match.capturedStart() - copied);
+        px += QString::number(scale(match.capturedRef(1).toInt(nullptr, 10)));
+        px += QLatin1String("px");
+        copied = match.capturedEnd();
     }
-    return sheet;
+    px += sheet.midRef(copied);
+    return px;
 }
 
 void MainDialog::loadLang()

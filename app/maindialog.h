@@ -135,6 +135,8 @@ private:
     void takeTypedEdit();
     // The text pool's writes that wait for the link, and their sending.
     void writeWaitingTexts();
+    // Asks the link whether a board whose model exchanges nothing is still there.
+    void checkBoard();
     void buildInterface();
     // The interface built anew for the current triple; boards' buttons stay.
     void rebuildInterface();
@@ -154,6 +156,8 @@ private:
 
     // Par::disableUpdates is raised while the board is not read.
     bool editsHeld = false;
+    // Runs while a board is read: one whose model exchanges nothing is asked now and then.
+    QTimer *boardCheck = nullptr;
     // The layout key of the current model that the interface was built for.
     quint32 builtLayout = 0;
     // What the text pool's writes that wait for the link will send: the pool's first

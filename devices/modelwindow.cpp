@@ -3,8 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -57,6 +64,28 @@ bool ModelWindow::stillFor(quint64 session, QWidget *parent, const QString &notD
     QMessageBox::information(parent, QCoreApplication::translate("ModelWindow", "Device changed"),
                              text);
     return false;
+}
+
+bool ModelWindow::openRegularFile(QFile &file, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    // Not blocking, so that a FIFO without a writer does not hold the open; the check and
+    // the reading are of the file opened, whatever the path names by then.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.setFileName(path);
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#else
+    file.setFileName(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+#endif
 }
 
 void ModelWindow::letEventsRun()

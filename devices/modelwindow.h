@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class QAbstractButton;
+class QFile;
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -53,6 +54,9 @@ public:
     // Processes pending events in the middle of an action: what runs meanwhile is not
     // taken for that action.
     static void letEventsRun();
+    // Opens path for reading if it is a regular file (a link is followed); a FIFO, a
+    // device or a socket is not opened, as opening or reading it may never end.
+    static bool openRegularFile(QFile &file, const QString &path);
     // A file of this name in the authoring folder if one exists, else the resource.
     static QString filePath(const QString &name);
     // Where help texts are saved and resources are looked for first.

@@ -8,6 +8,10 @@ DevIo::DevIo(QObject *parent)
 {
 }
 
+void DevIo::checkBoard()
+{
+}
+
 bool DevIo::reset()
 {
     return false;

@@ -26,6 +26,10 @@ public:
     virtual bool writeDynCfg(unsigned char *buf, unsigned char count, unsigned char seq,
                              unsigned char complete) = 0;
     virtual bool open(int id) = 0;
+    // Asks the board connected whether it is still there where nothing else would tell
+    // (a board that only answers); one that does not answer is gone as after any
+    // exchange it missed. Nothing on a link that notices by itself.
+    virtual void checkBoard();
     virtual bool reset();
     virtual bool frmData(unsigned short param, const QByteArray &data);
 

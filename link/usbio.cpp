@@ -425,6 +425,17 @@ void UsbIo::receive(UsbBuffer *buf)
     buf->data[1] &= 0x03;
 }
 
+void UsbIo::checkBoard()
+{
+    if (udpConnected && viaUdp()) {
+        // The triple stays the one the board was connected with.
+        quint16 known[3];
+        std::memcpy(known, ver, sizeof known);
+        versions();
+        std::memcpy(ver, known, sizeof known);
+    }
+}
+
 bool UsbIo::versions()
 {
     UsbBuffer frame;

@@ -52,6 +52,9 @@ public:
                      unsigned char complete);
     // Identification exchange; true when the board's triple was taken into ver.
     bool versions();
+    // A UDP board is asked for its identification: only an exchange tells that it went.
+    // A USB board's leaving shows in the device list.
+    void checkBoard();
     // Forgets the UDP peer and closes the USB board, if one is open.
     void close();
     void toastMsg(const QString &format, int n);

@@ -19,7 +19,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The main window's commands on a model chosen offline or connected through a recording
 // link: Load, Save, Store, the hold gestures and the connection states.
@@ -36,6 +42,8 @@ private slots:
     void cancelledDialogsChangeNothing();
     void refusedDumpIsReported_data();
     void refusedDumpIsReported();
+    void onlyARegularFileIsLoaded_data();
+    void onlyARegularFileIsLoaded();
     void storeAsksFirst_data();
     void storeAsksFirst();
     void holdingSaveOpensAHexDump();
@@ -178,6 +186,50 @@ void TestFileCommands::refusedDumpIsReported()
                                                "current configuration corrupted."));
     QVERIFY(text != QLatin1String("Invalid file format. Load is incomplete and current "
                                   "configuration corrupted."));   // shown in Bulgarian
+    QVERIFY(link->calls.isEmpty());
+}
+
+void TestFileCommands::onlyARegularFileIsLoaded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a link to a FIFO") << "link";
+    QTest::newRow("a link to an endless device") << "zero";
+}
+
+void TestFileCommands::onlyARegularFileIsLoaded()
+{
+    QFETCH(QString, kind);
+    chooseOffline(0);
+    const QString fifo = dir.filePath("pipe.bin");
+    QFile::remove(fifo);
+    QFile::remove(dir.filePath("link.bin"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString path = fifo;
+    if (kind != QLatin1String("fifo")) {
+        path = dir.filePath("link.bin");
+        QVERIFY(QFile::link(kind == QLatin1String("zero") ? "/dev/zero" : fifo, path));
+    }
+    // Were the FIFO opened to wait for a writer, this one would end the wait, so that
+    // the test fails instead of hanging.
+    std::thread writer([fifo] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+
+    QString title, text;
+    answerModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        answerMessageBox(QMessageBox::Ok, &title, &text);
+        chooseFile(dialog, path);
+    });
+    window->load();
+    writer.join();
+    QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));
+    QCOMPARE(text, QCoreApplication::translate("QObject", "Load failed"));
     QVERIFY(link->calls.isEmpty());
 }
 

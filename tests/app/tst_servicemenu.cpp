@@ -1,3 +1,4 @@
+#include "debuglines.h"
 #include "devicecfg.h"
 #include "maindialog.h"
 #include "modal.h"
@@ -130,18 +131,24 @@ void TestServiceMenu::holdingLoadAsksForTheCode_data()
     QTest::addColumn<QString>("stored");   // the setting; null = not set
     QTest::addColumn<QString>("answer");   // null = cancelled
     QTest::addColumn<bool>("opens");
-    QTest::newRow("default code") << QString() << "861" << true;
-    QTest::newRow("leading blank") << QString() << " 861" << false;
-    QTest::newRow("trailing blank") << QString() << "861 " << false;
-    QTest::newRow("other digits") << QString() << "862" << false;
-    QTest::newRow("longer") << QString() << "8610" << false;
-    QTest::newRow("empty") << QString() << "" << false;
-    QTest::newRow("cancelled") << QString() << QString() << false;
-    QTest::newRow("code from the settings") << "123" << "123" << true;
-    QTest::newRow("default replaced") << "123" << "861" << false;
-    QTest::newRow("empty setting keeps the default") << "" << "" << false;
-    QTest::newRow("empty setting, default code") << "" << "861" << true;
-    QTest::newRow("malformed setting keeps the default") << "12a" << "12a" << false;
+    // The debug log says that the setting keeps the menu closed.
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("default code") << QString() << "861" << true << false;
+    QTest::newRow("leading blank") << QString() << " 861" << false << false;
+    QTest::newRow("trailing blank") << QString() << "861 " << false << false;
+    QTest::newRow("other digits") << QString() << "862" << false << false;
+    QTest::newRow("longer") << QString() << "8610" << false << false;
+    QTest::newRow("empty") << QString() << "" << false << false;
+    QTest::newRow("cancelled") << QString() << QString() << false << false;
+    QTest::newRow("code from the settings") << "123" << "123" << true << false;
+    QTest::newRow("default replaced") << "123" << "861" << false << false;
+    QTest::newRow("empty setting keeps the default") << "" << "" << false << false;
+    QTest::newRow("empty setting, default code") << "" << "861" << true << false;
+    // A setting gone wrong keeps the menu closed, to its own text and to the default.
+    QTest::newRow("malformed setting") << "12a" << "12a" << false << true;
+    QTest::newRow("malformed setting, default code") << "12a" << "861" << false << true;
+    QTest::newRow("four digits") << "1234" << "1234" << false << true;
+    QTest::newRow("four digits, default code") << "1234" << "861" << false << true;
 }
 
 void TestServiceMenu::holdingLoadAsksForTheCode()
@@ -149,6 +156,7 @@ void TestServiceMenu::holdingLoadAsksForTheCode()
     QFETCH(QString, stored);
     QFETCH(QString, answer);
     QFETCH(bool, opens);
+    QFETCH(bool, refused);
     if (!stored.isNull())
         window->settings.setValue("serviceCode", stored);
     // A click on Load would block in its file dialog; the clicked signal tells instead.
@@ -167,8 +175,11 @@ void TestServiceMenu::holdingLoadAsksForTheCode()
         }
     });
     QPushButton *load = window->ui->butLoad;
+    DebugLines log;
     QTest::mousePress(load, Qt::LeftButton);
     QTRY_VERIFY(prompt.seen);
+    QCOMPARE(log.count("Setting serviceCode is not three digits: the service menu stays closed"),
+             int(refused));
     QCOMPARE(prompt.title, window->windowTitle());
     QCOMPARE(prompt.label, QString("pw:"));
     QCOMPARE(prompt.echo, QLineEdit::Password);

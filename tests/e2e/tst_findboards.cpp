@@ -21,10 +21,12 @@ private slots:
     void refusedUdpBoardLeavesOthersReachable();
     void silentUdpBoardIsGone_data();
     void silentUdpBoardIsGone();
+
     void unansweredIdentificationDecidesNothing_data();
     void unansweredIdentificationDecidesNothing();
     void boardOpenedInsideABoxStays();
 #ifndef VQ_USB_EDITION
+    void boardOfTheBridgeClassThatFallsSilentIsGone();
     void networkBoardOpensAfterAFailedOpening_data();
     void networkBoardOpensAfterAFailedOpening();
     void networkBoardAnsweringAgainGetsOneButton_data();
@@ -264,6 +266,33 @@ void TestFindBoards::boardOpenedInsideABoxStays()
 }
 
 #ifndef VQ_USB_EDITION
+void TestFindBoards::boardOfTheBridgeClassThatFallsSilentIsGone()
+{
+    // A UDP board that claims the bridge board's class: its model exchanges nothing with
+    // it once it is connected.
+    const QList<int> triple{0x0100, 0xE000, 0};
+    SimBoard *board = newBoard(triple, 7);
+    SimUdp *udp = serveUdp(board, "127.0.0.2");
+    QVERIFY(udp);
+    startWindow();
+    QVERIFY(waitConnectedAndRead());
+
+    // It is asked now and then whether it is still there, and nothing else; silent, it is
+    // gone after its third missed answer.
+    const int before = board->received(SimBoard::Frame::Udp).size();
+    QTRY_VERIFY_WITH_TIMEOUT(frames(board, 1, SimBoard::Frame::Udp).size() >= 2,
+                             2 * UsbIo::scanPeriod);
+    QCOMPARE(board->received(SimBoard::Frame::Udp).mid(before), QList<QByteArray>{identify});
+    udp->setSilent(true);
+    QVERIFY(waitStatus(disconnectedText, 6 * UsbIo::scanPeriod));
+
+    // Discovery goes on: another board is found and read.
+    SimBoard *next = newBoard(triple, 11);
+    QVERIFY(serveUdp(next, "127.0.0.3"));
+    QVERIFY(waitConnectedAndRead(2 * UsbIo::scanPeriod + 2000));
+    QVERIFY(!frames(next, 1, SimBoard::Frame::Udp).isEmpty());
+}
+
 void TestFindBoards::networkBoardOpensAfterAFailedOpening_data()
 {
     QTest::addColumn<QStringList>("typed");   // none: the dialog is cancelled
