@@ -12,6 +12,52 @@
 #include <QBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVector>
+
+namespace {
+
+// More than the name fields of a discovery answer can carry.
+constexpr int maxShownName = 32;
+
+bool hidesOrMoves(uint point)
+{
+    // Control and format characters (among them every bidirectional mark, embedding,
+    // override and isolate), line breaks and broken surrogates.
+    switch (QChar::category(point)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Anyone on the network names the boards: a name is shown as the characters it has,
+// on one line, in its own order, never as a keyboard shortcut.
+QString buttonText(const QString &name)
+{
+    QVector<uint> points = name.toUcs4();
+    const bool cut = points.size() > maxShownName;
+    if (cut)
+        points.resize(maxShownName - 1);
+    QString text;
+    for (uint point : qAsConst(points)) {
+        if (point == '&')
+            text += QLatin1String("&&");
+        else if (hidesOrMoves(point))
+            text += QChar(QChar::ReplacementCharacter);
+        else
+            text += QString::fromUcs4(&point, 1);
+    }
+    if (cut)
+        text += QChar(0x2026);
+    return text;
+}
+
+} // namespace
 
 void MainDialog::connectStoreButton(QPushButton *button)
 {
@@ -95,7 +141,7 @@ void MainDialog::detectedDeviceTcp(QString name, int id)
         if (uid.isValid() && uid.toInt() == id)
             return;
     }
-    auto *button = new QPushButton(name, ui->scrollAreaWidgetContents);
+    auto *button = new QPushButton(buttonText(name), ui->scrollAreaWidgetContents);
     button->setProperty("uid", id);
     connect(button, SIGNAL(clicked(bool)), this, SLOT(openDevice()));
     // Newer boards go above older ones, in the model list and in an interface alike:

@@ -42,6 +42,43 @@ QByteArray hexText(const unsigned char *data, int count)
     return QByteArray(reinterpret_cast<const char *>(data), count).toHex();
 }
 
+// Through a volatile pointer, so that no store is left out as dead.
+void wipe(void *data, size_t size)
+{
+    volatile unsigned char *at = static_cast<volatile unsigned char *>(data);
+    while (size-- > 0)
+        *at++ = 0;
+}
+
+// data() gives a copy of its own to a shared array, so nobody else's bytes change.
+void wipe(QByteArray &bytes)
+{
+    if (!bytes.isEmpty())
+        wipe(bytes.data(), size_t(bytes.size()));
+}
+
+void wipe(QString &text)
+{
+    if (!text.isEmpty())
+        wipe(text.data(), size_t(text.size()) * sizeof(QChar));
+}
+
+// Wipes a secret on every way out of a scope.
+class WipeOnExit
+{
+public:
+    explicit WipeOnExit(QByteArray &bytes)
+        : bytes(bytes)
+    {
+    }
+    ~WipeOnExit() { wipe(bytes); }
+    WipeOnExit(const WipeOnExit &) = delete;
+    WipeOnExit &operator=(const WipeOnExit &) = delete;
+
+private:
+    QByteArray &bytes;
+};
+
 enum Code : unsigned char {
     Identify = 0x02,
     ReadCfg = 0x04,
@@ -86,7 +123,18 @@ void TcpIo::scan()
 
 void TcpIo::pendingUdpData()
 {
-    while (udp->hasPendingDatagrams()) {
+    for (int taken = 0; udp->hasPendingDatagrams(); ++taken) {
+        if (taken == answersPerTurn) {
+            // However fast answers come, the window gets its turn between the batches.
+            if (!answersQueued) {
+                answersQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    answersQueued = false;
+                    pendingUdpData();
+                });
+            }
+            return;
+        }
         char data[answerSize];
         QHostAddress from;
         quint16 port = 0;
@@ -103,14 +151,28 @@ void TcpIo::pendingUdpData()
             announceAgain(known, from, port, n >= 24);
             continue;
         }
+        if (!roomForOne())
+            continue;
         found.append({name, 0, from, port});
         emit newDevice(name, found.size() - 1);
-        if (n >= 24) {
+        if (n >= 24 && roomForOne()) {
             const QString bridge = QString::fromUtf8(data + 12, int(qstrnlen(data + 12, 12)));
             found.append({bridge, 1, from, port});
             emit newDevice(bridge, found.size() - 1);
         }
     }
+}
+
+bool TcpIo::roomForOne()
+{
+    if (found.size() < maxFound)
+        return true;
+    // No site has this many boards: the rest is someone flooding the network.
+    if (!foundFull) {
+        foundFull = true;
+        qDebug("Network devices: %d found, later names are ignored", maxFound);
+    }
+    return false;
 }
 
 void TcpIo::announceAgain(int id, const QHostAddress &from, quint16 port, bool withBridge)
@@ -138,6 +200,9 @@ bool TcpIo::open(int id)
     if (tcp || !DevIo::scanEnabled)
         return false;
     tcp = new QTcpSocket(this);
+    // A board that sends what nobody asked for costs no more than this.
+    tcp->setReadBufferSize(readLimit);
+    connect(tcp, &QIODevice::readyRead, this, &TcpIo::dropUnrequested);
     connect(tcp, &QAbstractSocket::errorOccurred, this, &TcpIo::close);
     connect(tcp, &QAbstractSocket::disconnected, this, &TcpIo::close);
 
@@ -163,9 +228,13 @@ bool TcpIo::open(int id)
             return false;
         }
     } else if (device.kind == 1) {
-        const QString password =
+        // The dialog's own copies of the text go with it; the link's are wiped here.
+        QString password =
             QInputDialog::getText(nullptr, tr("Connection"), tr("Access password:"),
                                   QLineEdit::Password, QString());
+        QByteArray secret = password.toUtf8();
+        wipe(password);
+        const WipeOnExit wiped(secret);
         // A board that connected while the dialog was open keeps the window: the password
         // is not sent.
         if (!DevIo::scanEnabled) {
@@ -173,17 +242,17 @@ bool TcpIo::open(int id)
             oneBoardAtATime();
             return false;
         }
-        if (password.isEmpty()) {
+        if (secret.isEmpty()) {
             close();
             return false;
         }
-        if (password.toUtf8().size() > maxPassword) {
+        if (secret.size() > maxPassword) {
             close();
             QMessageBox::information(nullptr, tr("Connection"), tr("The password is too long."));
             return false;
         }
         target = bridgeTarget;
-        if (!versionsString(password)) {
+        if (!versionsString(secret)) {
             close();
             return false;
         }
@@ -229,6 +298,9 @@ void TcpIo::close()
     tcp->disconnect(this);
     tcp->deleteLater();
     tcp = nullptr;
+    // What the connection brought unasked goes with it.
+    unrequested = 0;
+    unrequestedStart.clear();
     emit disconnected();
 }
 
@@ -236,13 +308,38 @@ void TcpIo::send(TcpBuffer *buf)
 {
     if (!tcp)
         return;
-    if (tcp->bytesAvailable() > 0) {
-        const QByteArray stale = tcp->readAll();
-        qDebug("Unexpecred tcp data %d: %s", int(stale.size()), stale.toHex().constData());
+    if (tcp->bytesAvailable() > 0)
+        takeUnrequested(tcp->readAll());
+    if (unrequested > 0) {
+        // One line, whatever the amount.
+        qDebug("Unexpecred tcp data %lld: %s%s", static_cast<long long>(unrequested),
+               unrequestedStart.toHex().constData(),
+               unrequested > unrequestedStart.size() ? "..." : "");
+        unrequested = 0;
+        unrequestedStart.clear();
     }
     const qint64 size = buf->length + 2;
     if (tcp->write(reinterpret_cast<const char *>(buf), size) != size)
         qDebug("Error send");
+}
+
+void TcpIo::takeUnrequested(const QByteArray &bytes)
+{
+    unrequested += bytes.size();
+    const int room = shownUnrequested - unrequestedStart.size();
+    if (room > 0)
+        unrequestedStart += bytes.left(room);
+}
+
+void TcpIo::dropUnrequested()
+{
+    // A reply's leftovers wait for the next request to report them; a stream does not.
+    if (!tcp || awaiting > 0 || tcp->bytesAvailable() <= keptUnrequested)
+        return;
+    char scrap[readLimit];
+    qint64 got = 0;
+    while ((got = tcp->read(scrap, sizeof scrap)) > 0)
+        takeUnrequested(QByteArray::fromRawData(scrap, int(got)));
 }
 
 void TcpIo::receive(TcpBuffer *buf)
@@ -253,6 +350,23 @@ void TcpIo::receive(TcpBuffer *buf)
     QElapsedTimer clock;
     clock.start();
     const QPointer<TcpIo> self(this);
+    // Bytes that come during the wait are the reply's; what follows it is unrequested.
+    struct Awaiting
+    {
+        const QPointer<TcpIo> &link;
+        explicit Awaiting(const QPointer<TcpIo> &link)
+            : link(link)
+        {
+            ++link->awaiting;
+        }
+        ~Awaiting()
+        {
+            if (!link)
+                return;
+            --link->awaiting;
+            link->dropUnrequested();
+        }
+    } inWait(self);
     int need = 2;
     bool header = false;
     int at = 0;
@@ -317,15 +431,25 @@ bool TcpIo::versions()
 
 bool TcpIo::versionsString(const QString &password)
 {
-    const QByteArray secret = password.toUtf8();
+    QByteArray secret = password.toUtf8();
+    return versionsString(secret);
+}
+
+bool TcpIo::versionsString(QByteArray &secret)
+{
     // A password longer than the length byte allows is refused, never cut short.
-    if (secret.size() > maxPassword)
+    if (secret.size() > maxPassword) {
+        wipe(secret);
         return false;
+    }
     TcpBuffer frame;
-    request(frame, target, secret.size());
-    std::memcpy(frame.payload, secret.constData(), size_t(secret.size()));
+    const int size = secret.size();
+    request(frame, target, size);
+    std::memcpy(frame.payload, secret.constData(), size_t(size));
     send(&frame);
-    std::memset(frame.payload, 0, size_t(secret.size()));
+    // The socket's buffer keeps its copy until the bytes have left; these two go now.
+    wipe(frame.payload, size_t(size));
+    wipe(secret);
     receive(&frame);
     if (frame.code != target || frame.length == 0) {
         qDebug("Error versions Str %x %x", frame.code, frame.length);

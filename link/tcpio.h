@@ -52,6 +52,9 @@ public:
     bool versions();
     // Login to the bridge board; true when it accepted the password.
     bool versionsString(const QString &password);
+    // The same with the password's UTF-8 bytes, which are overwritten with zeros once
+    // they are sent (or refused), so that no copy of the link's outlives the login.
+    bool versionsString(QByteArray &secret);
 
     void send(TcpBuffer *buf);
     // Reads one frame into buf; code 0 when none came in time.
@@ -68,6 +71,17 @@ public:
     static constexpr unsigned char bridgeTarget = 0xE0;
     // The login frame's length is one byte.
     static constexpr int maxPassword = 255;
+    // Found boards kept and announced; names beyond are ignored until the next start.
+    static constexpr int maxFound = 128;
+    // Discovery answers read in one turn of the event loop; the rest wait for the next.
+    static constexpr int answersPerTurn = 64;
+    // The most the connection's socket holds of what the board sent.
+    static constexpr qint64 readLimit = 4096;
+    // Unrequested bytes left on the socket for the next request to report; beyond
+    // them they are read and dropped as they come.
+    static constexpr qint64 keptUnrequested = 512;
+    // Unrequested bytes shown in the line that reports them.
+    static constexpr int shownUnrequested = 64;
 
     QUdpSocket *udp;
     QTcpSocket *tcp;
@@ -75,6 +89,8 @@ public:
     QMutex closeLock;
     // Every board found so far, in order of discovery; the index is its id.
     QList<TcpDevice> found;
+    // Bytes nobody asked for, dropped since the last request reported them.
+    qint64 unrequested = 0;
 
 public slots:
     void scan();
@@ -90,10 +106,21 @@ private:
     bool readMemory(unsigned char code, unsigned char *buf, int addr, int count);
     bool writeMemory(unsigned char code, const unsigned char *buf, int addr, int count);
     void announceAgain(int id, const QHostAddress &from, quint16 port, bool withBridge);
+    // Whether the list takes one more entry; says once that it is full.
+    bool roomForOne();
     void refuseVersion();
     // Tells the user that a board connected meanwhile has the window.
     void oneBoardAtATime();
     bool unsupported();
+    // Bytes outside an exchange: read and dropped once more than a reply's worth waits.
+    void dropUnrequested();
+    void takeUnrequested(const QByteArray &bytes);
 
     QTimer *scanTimer;
+    // The first of the dropped bytes, for the line that reports them.
+    QByteArray unrequestedStart;
+    // Reply waits in progress; bytes that come meanwhile are the reply's.
+    int awaiting = 0;
+    bool answersQueued = false;
+    bool foundFull = false;
 };

@@ -78,9 +78,14 @@ void SimBridge::takeConnection()
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
         pending.insert(socket, QByteArray());
+        if (floodBytes > 0)
+            floodLeft.insert(socket, floodBytes);
         connect(socket, &QTcpSocket::readyRead, this, &SimBridge::readFrames);
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { feedFlood(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             pending.remove(socket);
+            floodLeft.remove(socket);
+            flooding.remove(socket);
             socket->deleteLater();
         });
     }
@@ -88,14 +93,18 @@ void SimBridge::takeConnection()
 
 void SimBridge::readFrames()
 {
-    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    serveFrames(qobject_cast<QTcpSocket *>(sender()));
+}
+
+void SimBridge::serveFrames(QTcpSocket *socket)
+{
     // A connection the bridge is closing serves nothing more.
     if (!socket || !pending.contains(socket)
         || socket->state() != QAbstractSocket::ConnectedState)
         return;
     QByteArray &in = pending[socket];
     in += socket->readAll();
-    while (in.size() >= 2 && in.size() >= 2 + quint8(in.at(1))) {
+    while (!flooding.value(socket) && in.size() >= 2 && in.size() >= 2 + quint8(in.at(1))) {
         SimBoard::Frame frame;
         frame.via = SimBoard::Frame::Tcp;
         frame.data = in.left(2 + quint8(in.at(1)));
@@ -127,7 +136,43 @@ void SimBridge::readFrames()
         } else {
             write(socket, reply, trickle);
         }
+        startFlood(socket);
     }
+}
+
+void SimBridge::startFlood(QTcpSocket *socket)
+{
+    if (!floodLeft.contains(socket) || flooding.contains(socket))
+        return;
+    flooding.insert(socket, true);
+    feedFlood(socket);
+}
+
+void SimBridge::feedFlood(QTcpSocket *socket)
+{
+    if (!flooding.value(socket))
+        return;
+    static const QByteArray chunk = [] {
+        QByteArray out(64 * 1024, '\0');
+        for (int i = 0; i < out.size(); ++i)
+            out[i] = char(i);
+        return out;
+    }();
+    qint64 &left = floodLeft[socket];
+    // Only what the connection takes: the bridge's own buffer stays small.
+    while (left > 0 && socket->bytesToWrite() < chunk.size()) {
+        const qint64 n = qMin<qint64>(left, chunk.size());
+        socket->write(chunk.constData(), n);
+        left -= n;
+        flooded += n;
+    }
+    if (left > 0)
+        return;
+    flooding.insert(socket, false);
+    emit floodDone();
+    // The frames that came during the flood.
+    const QPointer<QTcpSocket> later(socket);
+    QTimer::singleShot(0, this, [this, later] { serveFrames(later); });
 }
 
 void SimBridge::write(QTcpSocket *socket, const QByteArray &reply, int trickleMs)

@@ -30,16 +30,33 @@ public:
 
     SimBoard *board;
 
+    // A hostile bridge: once it has answered the first frame of a connection, it streams
+    // this many bytes nobody asked for (0x00, 0x01, ... 0xFF over and over), as fast as
+    // the connection takes them; the frames that come meanwhile are served after it.
+    qint64 floodBytes = 0;
+    // The bytes of floods that have left so far, on every connection.
+    qint64 flooded = 0;
+
+signals:
+    // A connection's flood has been handed to its socket in full.
+    void floodDone();
+
 private slots:
     void readProbes();
     void takeConnection();
     void readFrames();
 
 private:
+    void serveFrames(QTcpSocket *socket);
     void write(QTcpSocket *socket, const QByteArray &reply, int trickleMs);
+    void startFlood(QTcpSocket *socket);
+    void feedFlood(QTcpSocket *socket);
 
     QUdpSocket *probes = nullptr;
     QUdpSocket *answers = nullptr;
     QTcpServer *server = nullptr;
     QHash<QTcpSocket *, QByteArray> pending;
+    // Per connection: what is left of its flood; absent once it has had its flood.
+    QHash<QTcpSocket *, qint64> floodLeft;
+    QHash<QTcpSocket *, bool> flooding;
 };

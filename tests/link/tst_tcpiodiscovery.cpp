@@ -73,6 +73,8 @@ private slots:
     void knownControllerNamesAreIgnored();
     void entriesTakeTheAnswersSource();
     void answersAreTakenWhileConnectedAndNotScanning();
+    void floodOfNamesKeepsTheBound();
+    void answersAreReadInBatches();
 
 private:
     void createLink();
@@ -358,6 +360,79 @@ void TestTcpIoDiscovery::answersAreTakenWhileConnectedAndNotScanning()
     QCOMPARE(io->ver[0], quint16(0x0103));
     QCOMPARE(firstBoard.received(SimBoard::Frame::Tcp), QList<QByteArray>{identify});
     QCOMPARE(connected.count(), 3);
+}
+
+void TestTcpIoDiscovery::floodOfNamesKeepsTheBound()
+{
+    createLink();
+    LogCapture log;
+    FakeBridge flood("127.0.0.1", 10600);
+    // One controller alone, then pairs: the bound falls between a controller and its
+    // bridge board.
+    flood.send(answer("F0000"));
+    for (int batch = 0; batch < 10; ++batch) {
+        for (int i = 1; i <= 30; ++i) {
+            const QByteArray name =
+                "F" + QByteArray::number(batch * 30 + i).rightJustified(4, '0');
+            flood.send(answer(name, "B" + name));
+        }
+        QTRY_VERIFY(!io->udp->hasPendingDatagrams());
+    }
+    QCOMPARE(io->found.size(), TcpIo::maxFound);
+    QCOMPARE(announced->count(), TcpIo::maxFound);
+    const QStringList names = announcedNames();
+    QCOMPARE(names.first(), QString("F0000"));
+    QCOMPARE(names.at(1), QString("F0001"));
+    QCOMPARE(names.at(2), QString("BF0001"));
+    // The last entry is a controller whose bridge board found no room.
+    QCOMPARE(names.last(), QString("F0064"));
+    QCOMPARE(io->found.last().kind, 0);
+    QCOMPARE(log.lines(), QStringList{"Network devices: 128 found, later names are ignored"});
+
+    // A listed board that answers again is still announced; a new name is not.
+    announced->clear();
+    flood.send(answer("NEW"));
+    flood.send(answer("F0001", "BF0001"));
+    QVERIFY(announcedCount(2));
+    QCOMPARE(announcements(), (QStringList{"F0001 1", "BF0001 2"}));
+    QCOMPARE(io->found.size(), TcpIo::maxFound);
+    QCOMPARE(log.lines().size(), 1);
+}
+
+void TestTcpIoDiscovery::answersAreReadInBatches()
+{
+    createLink();
+    FakeBridge bridge("127.0.0.1", 10600);
+    bridge.send(answer("CTRL"));
+    QVERIFY(announcedCount(1));
+
+    // Many answers wait at once; each is announced again. A call queued at the first of
+    // them runs before the last is read.
+    int atQueuedCall = -1;
+    bool pendingAtQueuedCall = false;
+    const QMetaObject::Connection queue =
+        connect(io, &TcpIo::newDevice, this, [&] {
+            if (atQueuedCall >= 0)
+                return;
+            atQueuedCall = 0;
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    atQueuedCall = announced->count();
+                    pendingAtQueuedCall = io->udp->hasPendingDatagrams();
+                },
+                Qt::QueuedConnection);
+        });
+    announced->clear();
+    for (int i = 0; i < 300; ++i)
+        bridge.send(answer("CTRL"));
+    QTRY_VERIFY(atQueuedCall > 0 && !io->udp->hasPendingDatagrams());
+    disconnect(queue);
+    const int taken = announced->count();
+    QVERIFY2(taken > 2 * TcpIo::answersPerTurn, qPrintable(QString::number(taken)));
+    QVERIFY2(pendingAtQueuedCall, qPrintable(QString::number(atQueuedCall)));
+    QVERIFY2(atQueuedCall <= 2 * TcpIo::answersPerTurn, qPrintable(QString::number(atQueuedCall)));
+    QCOMPARE(io->found.size(), 1);
 }
 
 QTEST_MAIN(TestTcpIoDiscovery)

@@ -230,9 +230,12 @@ private slots:
     void unsupportedOperations_data();
     void unsupportedOperations();
     void lateReplyTimesOutAndIsDroppedByTheNextSend();
+    void unrequestedStreamIsDroppedAsItComes();
 
     void loginPasswords_data();
     void loginPasswords();
+    void loginSecretIsWipedOnceSent_data();
+    void loginSecretIsWipedOnceSent();
     void loginVersionText_data();
     void loginVersionText();
     void refusedBoardIsReleased_data();
@@ -736,6 +739,78 @@ void TestTcpIoFrames::lateReplyTimesOutAndIsDroppedByTheNextSend()
     QCOMPARE(QByteArray(reinterpret_cast<char *>(buf), 4), counting(0x20, 4));
     QCOMPARE(log.lines(), (QStringList{"Unexpecred tcp data 8: 0406100010111213",
                                        "readCfg 4 6 20 20", "readCfg Ok"}));
+}
+
+void TestTcpIoFrames::unrequestedStreamIsDroppedAsItComes()
+{
+    fx = new BridgeFixture;
+    QVERIFY(fx->start());
+    // Far more than any reply, streamed right behind the identification's.
+    const qint64 total = qint64(32) << 20;
+    fx->bridge->floodBytes = total;
+    QSignalSpy done(fx->bridge, &SimBridge::floodDone);
+    qint64 most = 0;
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this, [this, &most] {
+        if (fx->io->tcp)
+            most = qMax(most, fx->io->tcp->bytesAvailable());
+    });
+    sample.start(0);
+    QVERIFY(fx->openController());
+
+    // The link takes the whole stream while it is idle, and never holds much of it.
+    QTRY_VERIFY_WITH_TIMEOUT(fx->io->tcp && fx->bridge->flooded == total
+                                 && fx->io->unrequested + fx->io->tcp->bytesAvailable() == total,
+                             30000);
+    sample.stop();
+    QCOMPARE(done.count(), 1);
+    QVERIFY2(most <= TcpIo::readLimit, qPrintable(QString::number(most)));
+    QVERIFY(fx->io->tcp->bytesAvailable() <= TcpIo::keptUnrequested);
+
+    // The next request reports it in one line of bounded size, and its reply is taken.
+    LogCapture log;
+    QVERIFY(fx->io->versions());
+    QCOMPARE(log.lines(), QStringList{QString("Unexpecred tcp data %1: %2...")
+                                          .arg(total)
+                                          .arg(QString::fromLatin1(counting(0, 64).toHex()))});
+    QCOMPARE(fx->frames(), QList<QByteArray>{identify});
+    QCOMPARE(fx->io->unrequested, qint64(0));
+    unsigned char buf[4];
+    QVERIFY(fx->io->readCfg(buf, 0x20, 4));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(buf), 4), counting(0x20, 4));
+}
+
+void TestTcpIoFrames::loginSecretIsWipedOnceSent_data()
+{
+    QTest::addColumn<QByteArray>("secret");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("accepted") << password.toUtf8() << true << true;
+    QTest::newRow("refused by the board") << QByteArray("guess") << true << false;
+    const QByteArray cyrillic = QString::fromUtf8("\u043f\u0430\u0440\u043e\u043b\u044c").toUtf8();
+    QTest::newRow("non-ASCII") << cyrillic << true << false;
+    QTest::newRow("too long, not sent") << QByteArray(256, 'a') << false << false;
+}
+
+void TestTcpIoFrames::loginSecretIsWipedOnceSent()
+{
+    QFETCH(QByteArray, secret);
+    QFETCH(bool, sent);
+    QFETCH(bool, ok);
+
+    connectFor("resetBridge");
+    const QByteArray typed = QByteArray(secret.constData(), secret.size());
+    // The link's copy is the only one, so the bytes it overwrites are these.
+    QByteArray bytes = QByteArray(secret.constData(), secret.size());
+    secret.clear();
+    const char *at = bytes.constData();
+    LogCapture log;
+    QCOMPARE(fx->io->versionsString(bytes), ok);
+    QCOMPARE(bytes.size(), typed.size());
+    QCOMPARE(static_cast<const void *>(bytes.constData()), static_cast<const void *>(at));
+    QCOMPARE(bytes, QByteArray(typed.size(), '\0'));
+    QCOMPARE(fx->frames(), sent ? QList<QByteArray>{frame(0xE0, typed)} : QList<QByteArray>());
 }
 
 void TestTcpIoFrames::loginPasswords_data()
