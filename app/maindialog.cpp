@@ -9,6 +9,8 @@
 #include "devvqcontrolerrobo1_0.h"
 #include "devvqexchange1_0.h"
 #include "edition.h"
+#include "helpdocument.h"
+#include "helpview.h"
 #include "par.h"
 #include "scale.h"
 #include "setupdialog.h"
@@ -675,14 +677,13 @@ void MainDialog::showHelp(QString link)
     const int lnId = match.hasMatch() ? match.captured(1).toInt(&ok, 10) : 0;
     if (ok) {
         if (!helpWindow) {
-            helpWindow = new QLabel(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+            // Shown as a rich-text label would, through a document that loads only
+            // built-in resources.
+            helpWindow = new HelpView(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
             helpWindow->setAttribute(Qt::WA_DeleteOnClose);
             helpWindow->setWindowTitle(windowTitle());
             helpWindow->resize(300, height());
             helpWindow->move(x() + frameGeometry().width(), y());
-            helpWindow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            helpWindow->setTextFormat(Qt::RichText);
-            helpWindow->setWordWrap(true);
             helpWindow->show();
             connect(this, SIGNAL(finished(int)), helpWindow, SLOT(close()));
             connect(helpWindow, SIGNAL(destroyed(QObject*)), this, SLOT(clearHelp()));
@@ -698,6 +699,8 @@ void MainDialog::showHelp(QString link)
         QDialog dialog(this);
         auto *layout = new QVBoxLayout(&dialog);
         auto *edit = new QTextEdit(&dialog);
+        // The text's references load nothing from outside the program, as in the window.
+        edit->setDocument(new HelpDocument(edit));
         edit->setText(DeviceCfg::current->help(unsigned(edId)));
         layout->addWidget(edit);
         dialog.exec();

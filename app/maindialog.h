@@ -2,6 +2,7 @@
 
 #include "boardio.h"
 #include "boardsession.h"
+#include "helpview.h"
 #include "modelwindow.h"
 
 #include <QDialog>
@@ -93,7 +94,7 @@ public:
 public:
     QSettings settings;
     QString lastDir;
-    QLabel *helpWindow = nullptr;
+    HelpView *helpWindow = nullptr;
     QTimer *dumpTimer = nullptr;
     QTimer *sysTimer = nullptr;
     bool selectMode = false;

@@ -70,6 +70,8 @@ void DevEspRelay::createInterface(QWidget *parent)
     container = parent;
     auto *layout = new QVBoxLayout(parent);
     auto *version = new QLabel(parent);
+    // The bridge's own words: markup in them is shown as it stands and loads nothing.
+    version->setTextFormat(Qt::PlainText);
     const DevIo *io = ModelWindow::current ? ModelWindow::current->connectedLink() : nullptr;
     version->setText(io ? io->versionText : QString());
     layout->addWidget(version);

@@ -2,6 +2,7 @@
 
 #include "dynblock.h"
 #include "modelchoice.h"
+#include "refusalbox.h"
 #include "tcpbuffer.h"
 
 #include <QCoreApplication>
@@ -282,11 +283,10 @@ void TcpIo::oneBoardAtATime()
 
 void TcpIo::refuseVersion()
 {
-    QMessageBox::information(nullptr, tr("TCP error"),
-                             tr("Incompatible version: %1 %2 %3.")
-                                 .arg(ver[0], 0, 16)
-                                 .arg(ver[1], 0, 16)
-                                 .arg(ver[2], 0, 16));
+    RefusalBox::show(tr("TCP error"), tr("Incompatible version: %1 %2 %3.")
+                                          .arg(ver[0], 0, 16)
+                                          .arg(ver[1], 0, 16)
+                                          .arg(ver[2], 0, 16));
 }
 
 void TcpIo::close()

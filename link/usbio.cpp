@@ -3,6 +3,7 @@
 #include "dynblock.h"
 #include "edition.h"
 #include "modelchoice.h"
+#include "refusalbox.h"
 #include "usbbuffer.h"
 
 #include <QDebug>
@@ -18,6 +19,19 @@
 #include <cstring>
 
 namespace {
+
+QString usbKey(int id)
+{
+    return QLatin1String("usb ") + QString::number(id);
+}
+
+// An IPv4 board may be reported as a mapped IPv6 address: both name the same board.
+QString udpKey(const QHostAddress &address)
+{
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return QLatin1String("udp ") + (v4 ? QHostAddress(ip) : address).toString();
+}
 
 quint16 word(const unsigned char *data, int at)
 {
@@ -162,8 +176,7 @@ QString UsbIo::takeProduct(int id, libusb_device *dev, libusb_device_handle *&h,
         return product;
     skipped.insert(id);
     release(h);
-    QMessageBox::information(nullptr, tr("USB error"),
-                             tr("Incompatible device: %1.").arg(product));
+    refuse(usbKey(id), tr("USB error"), tr("Incompatible device: %1.").arg(product));
     return QString();
 }
 
@@ -186,10 +199,10 @@ bool UsbIo::identify(int id, QSet<int> &skipped)
     }
     skipped.insert(id);
     release(handle);
-    QMessageBox::information(nullptr, tr("USB error"),
-                             tr("Incompatible version: %1 %2 %3.")
-                                 .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
-                                      QString::number(ver[2], 16)));
+    refuse(usbKey(id), tr("USB error"),
+           tr("Incompatible version: %1 %2 %3.")
+               .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
+                    QString::number(ver[2], 16)));
     return false;
 }
 
@@ -254,13 +267,28 @@ void UsbIo::udpOpen()
         emit connected();
         return;
     }
-    // Refused once: it gets no frame, and its answers no second box.
+    // Refused once: it gets no frame, and its answers are dropped until a board opens.
     udpRefused.append(board);
+    if (udpRefused.size() > udpRefusedLimit)
+        udpRefused.removeFirst();
     dropUdpBoard(false);
-    QMessageBox::information(nullptr, tr("UDP error"),
-                             tr("Incompatible version: %1 %2 %3.")
-                                 .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
-                                      QString::number(ver[2], 16)));
+    refuse(udpKey(board), tr("UDP error"),
+           tr("Incompatible version: %1 %2 %3.")
+               .arg(QString::number(ver[0], 16), QString::number(ver[1], 16),
+                    QString::number(ver[2], 16)));
+}
+
+void UsbIo::refuse(const QString &key, const QString &title, const QString &text)
+{
+    // Boards answer by themselves, and a network full of refused ones (or of forged
+    // addresses) must not stack boxes nor bring the same one back after every opening.
+    if (RefusalBox::isOpen() || refusalsShown.contains(key)
+        || refusalsShown.size() >= refusalBoxLimit) {
+        qDebug().nospace() << "Refused without a box: " << text;
+        return;
+    }
+    refusalsShown.insert(key);
+    RefusalBox::show(title, text);
 }
 
 void UsbIo::close()

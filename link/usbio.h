@@ -81,6 +81,11 @@ public:
     static constexpr int udpMissedLimit = 3;
     // The product string of an acceptable board, compared with its NUL.
     static constexpr char productName[8] = {'V', 'Q', '0', '1', 'R', '6', '6', '\0'};
+    // Boards that may be shown a refusal box in one run; later refusals write a debug line.
+    static constexpr int refusalBoxLimit = 32;
+    // Refused UDP boards whose answers are dropped until a board opens; beyond, the oldest
+    // is identified again at its next answer.
+    static constexpr int udpRefusedLimit = 64;
 
     // How each program opens USB boards, and what it keeps of them.
 #ifdef VQ_USB_EDITION
@@ -164,6 +169,9 @@ private:
     bool waitForDatagram(int ms);
     void closeUsb();
     bool udpRefusedBefore(const QHostAddress &address) const;
+    // Tells of a refused board, known by key, in a refusal box: once in the run for each
+    // board, and not while another refusal box is open; otherwise in a debug line.
+    void refuse(const QString &key, const QString &title, const QString &text);
     // Forgets the UDP board (reporting it gone when asked), then reads what is queued.
     void dropUdpBoard(bool gone);
     void missedUdpReply();
@@ -175,6 +183,8 @@ private:
     QHostAddress udpAnswer;
     // UDP boards that no model accepted; their answers are dropped until a board opens.
     QList<QHostAddress> udpRefused;
+    // Boards that were shown a refusal box, as "usb ID" or "udp ADDRESS".
+    QSet<QString> refusalsShown;
     // The UDP board was accepted and reported connected.
     bool udpConnected = false;
     // Its identification runs; only that exchange goes to it, nothing nested in its wait.

@@ -35,9 +35,12 @@ void UsbIo::scan()
     }
     // A connected UDP board keeps the link: no USB board is opened beside it.
     for (const auto &candidate : qAsConst(candidates)) {
-        // A scan run inside a refusal box may have opened a board meanwhile.
+        // A scan run inside a refusal box may have opened a board meanwhile, or tried
+        // this one already.
         if (handle || udpConnected)
             break;
+        if (refused.contains(candidate.first))
+            continue;
         // Listed before the attempt, so that a scan inside one of its boxes skips it; an
         // unanswered identification takes it off again.
         refused.insert(candidate.first);

@@ -460,7 +460,7 @@ void TestFileCommands::closingTakesTheHelpAndHexDumpWindows()
 {
     chooseOffline(0);
     window->showHelp("#ln0");
-    QPointer<QLabel> help = window->helpWindow;
+    QPointer<QWidget> help = window->helpWindow;
     QVERIFY(help && help->isVisible());
     window->hexDump();
     window->hexDump();

@@ -1,5 +1,6 @@
 #include "devicecfg.h"
 #include "devio.h"
+#include "fifowatch.h"
 #include "maindialog.h"
 #include "cfgparvalarr.h"
 #include "modal.h"
@@ -21,6 +22,7 @@
 #include <QScrollEvent>
 #include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTextEdit>
@@ -65,6 +67,10 @@ private slots:
     void helpLinksThatDoNothing();
     void helpTextIsEditedAsPlainText();
     void helpTextClosedUnchangedStays();
+    void helpTextsReadNoFiles_data();
+    void helpTextsReadNoFiles();
+    void helpWindowShowsTextsAsTheLabelDid_data();
+    void helpWindowShowsTextsAsTheLabelDid();
     void saveLinkAsksTheModel();
     void sectionScrollsToTheTop();
     void scrollPrepareIsFilledForKineticScrolling();
@@ -420,18 +426,20 @@ void TestMainDialog::helpWindowShowsTheParameterText()
     DeviceCfg::helpText[6] = "six";
 
     dialog.showHelp("#ln5");
-    QLabel *help = dialog.helpWindow;
+    HelpView *help = dialog.helpWindow;
     QVERIFY(help);
     QCOMPARE(help->parent(), nullptr);
     QCOMPARE(help->text(), DeviceCfg::helpText[5]);
-    QCOMPARE(help->textFormat(), Qt::RichText);
-    QVERIFY(help->wordWrap());
+    // Shown as rich text, wrapped at the window's width.
+    QCOMPARE(help->toPlainText(), QString("five six"));
+    QCOMPARE(help->lineWrapMode(), QTextEdit::WidgetWidth);
     QVERIFY(help->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(help->size(), QSize(300, dialog.height()));
     QCOMPARE(help->windowTitle(), dialog.windowTitle());
+    QCOMPARE(help->pos(), QPoint(dialog.x() + dialog.frameGeometry().width(), dialog.y()));
 
     // Links inside the help text lead to other texts in the same window.
-    emit help->linkActivated("#ln6");
+    emit help->anchorClicked(QUrl("#ln6"));
     QCOMPARE(dialog.helpWindow, help);
     QCOMPARE(help->text(), QString("six"));
     dialog.showHelp("#ln42");
@@ -504,6 +512,104 @@ void TestMainDialog::helpTextClosedUnchangedStays()
     dialog.showHelp("#ed9");
     QCOMPARE(DeviceCfg::helpText[9], text);
     QVERIFY(model->calls.isEmpty());
+}
+
+void TestMainDialog::helpTextsReadNoFiles_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("help window") << "#ln7";
+    QTest::newRow("help editor") << "#ed7";
+}
+
+void TestMainDialog::helpTextsReadNoFiles()
+{
+    VQ_REQUIRE_PRIVATE_NETWORK();
+    QFETCH(QString, link);
+    // A FIFO would hang the window for good, an image file would be read and shown.
+    QTemporaryDir dir(QDir::current().filePath("helpXXXXXX"));
+    QVERIFY(dir.isValid());
+    FifoWatch fifo(dir.filePath("fifo"));
+    QVERIFY(fifo.isMade());
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = dir.filePath("red.png");
+    QVERIFY(red.save(picture));
+    const QString relative = QDir::current().relativeFilePath(fifo.path);
+    DeviceCfg::helpText[7] =
+        QString("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"
+                "<body><table background=\"%1\"><tr><td style=\"background-image: url(%1)\">"
+                "<img src=\"%1\"><img src=\"file://%1\"><img src=\"%2\">"
+                "<img src=\"%3\"></td></tr></table></body></html>")
+            .arg(fifo.path, relative, picture);
+
+    MainDialog dialog;
+    dialog.show();
+    model = new RecordingModel("m");
+    DeviceCfg::current = model;
+    QImage shown;
+    if (link.startsWith("#ln")) {
+        dialog.showHelp(link);
+        QVERIFY(dialog.helpWindow);
+        shown = dialog.helpWindow->grab().toImage();
+    } else {
+        answerModal([&shown](QWidget *modal) {
+            shown = modal->grab().toImage();
+            static_cast<QDialog *>(modal)->reject();
+        });
+        dialog.showHelp(link);
+    }
+    QVERIFY(!shown.isNull());
+    bool pictureShown = false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            pictureShown = pictureShown || shown.pixelColor(x, y) == QColor(Qt::red);
+    }
+    QVERIFY2(!pictureShown, "the image file was read");
+    QVERIFY2(!fifo.wasOpened(), "the FIFO was opened");
+}
+
+void TestMainDialog::helpWindowShowsTextsAsTheLabelDid_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");   // without a file
+    QTest::newRow("first generation") << ":/help_bg" << QString();
+    QTest::newRow("exchange machine") << ":/help_vqe_bg" << QString();
+    // The info icon of the parameter labels is built in, and shows.
+    QTest::newRow("built-in icon")
+        << QString()
+        << "<b>Title</b><br>See <img width=16 src=\":/res/info.png\"/> and "
+           "<a href=\"#ln6\">the next one</a>, <i>in italics</i>.";
+}
+
+void TestMainDialog::helpWindowShowsTextsAsTheLabelDid()
+{
+    VQ_REQUIRE_PRIVATE_NETWORK();
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    MainDialog dialog;
+    dialog.show();
+    model = new RecordingModel("m");
+    DeviceCfg::current = model;
+    if (file.isEmpty())
+        DeviceCfg::helpText[5] = text;
+    else
+        model->loadHelp(file);
+    QVERIFY(!DeviceCfg::helpText.isEmpty());
+
+    // The label the window was, for comparison.
+    QLabel label(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    label.resize(300, dialog.height());
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setTextFormat(Qt::RichText);
+    label.setWordWrap(true);
+    label.show();
+    for (auto it = DeviceCfg::helpText.constBegin(); it != DeviceCfg::helpText.constEnd(); ++it) {
+        dialog.showHelp("#ln" + QString::number(it.key()));
+        QVERIFY(dialog.helpWindow);
+        label.setText(it.value());
+        const QImage shown = dialog.helpWindow->grab().toImage();
+        QVERIFY2(shown == label.grab().toImage(), qPrintable(QString::number(it.key())));
+    }
 }
 
 void TestMainDialog::saveLinkAsksTheModel()

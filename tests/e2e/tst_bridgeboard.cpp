@@ -1,6 +1,7 @@
 #include "boxanswerer.h"
 #include "devesprelay.h"
 #include "devicecfg.h"
+#include "fifowatch.h"
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
@@ -29,6 +30,7 @@ private slots:
     void cleanup();
 
     void loginShowsTheVersionWithoutReadingTheBoard();
+    void versionIsShownAsItStands();
     void firmwareIsSentInFramesThenTheBoardIsReset_data();
     void firmwareIsSentInFramesThenTheBoardIsReset();
     void refusedFramesEndTheUploadWithItsFailureBox_data();
@@ -167,6 +169,23 @@ void TestBridgeBoard::loginShowsTheVersionWithoutReadingTheBoard()
     QVERIFY(board->received(SimBoard::Frame::Tcp).isEmpty());
     QVERIFY(window->ui->progressBar->isHidden());
     QVERIFY(!window->ui->butDevSave->isHidden());
+}
+
+void TestBridgeBoard::versionIsShownAsItStands()
+{
+    // Laid out as rich text, the image would open the FIFO and hang the window for good.
+    FifoWatch fifo(dir.filePath("fifo"));
+    QVERIFY(fifo.isMade());
+    board->bridgeVersion = QString("1.0<img src=\"%1\"> <b>ok</b> &amp;").arg(fifo.path);
+    window->show();
+    connectBridgeBoard();
+    const auto labels = window->ui->scrollAreaWidgetContents->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 1);
+    QLabel *version = labels.first();
+    QCOMPARE(version->textFormat(), Qt::PlainText);
+    QCOMPARE(version->text(), board->bridgeVersion);
+    version->grab();
+    QVERIFY2(!fifo.wasOpened(), "the FIFO was opened");
 }
 
 void TestBridgeBoard::firmwareIsSentInFramesThenTheBoardIsReset_data()

@@ -278,17 +278,19 @@ void TestBridgeConnect::bridgeBoardLogsInAndIsRefused()
 
     // The login succeeds, but the current model does not take the bridge board.
     QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
     answerModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QInputDialog *>(modal);
         QVERIFY2(dialog, "expected the password dialog");
         QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
-        answerMessageBox(QMessageBox::Ok, &title, &text);
+        answerMessageBox(QMessageBox::Ok, &title, &text, &format);
         dialog->setTextValue("s3cret");
         dialog->accept();
     });
     bridgeButton->click();
     QCOMPARE(title, QString("TCP error"));
     QCOMPARE(text, QString("Incompatible version: 203 e000 0."));
+    QCOMPARE(format, Qt::PlainText);
     QCOMPARE(window->tcp->versionText, QString("2.3 bridge"));
     QCOMPARE(status(), QString("Disconnected"));
     QCOMPARE(DeviceCfg::current->name(), QString("vqControler"));

@@ -5,9 +5,10 @@
 using namespace boards;
 
 // Boards that come and go, in any order, are all found and opened by the real window,
-// without restarting it: after another board, beside a refused one, after one that went
-// silent, after an identification that went unanswered, and (in the main program) behind
-// a network bridge after a failed opening or after their button has gone.
+// without restarting it: after another board, beside refused ones (one box at a time, once
+// for each board), after one that went silent, after an identification that went
+// unanswered, and (in the main program) behind a network bridge after a failed opening or
+// after their button has gone.
 class TestFindBoards : public BoardsTest
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ private slots:
 
     void udpBoardIsFoundAfterAUsbBoardLeft();
     void refusedUdpBoardLeavesOthersReachable();
+    void refusedUdpBoardsBringOneBoxAtATime();
     void silentUdpBoardIsGone_data();
     void silentUdpBoardIsGone();
 
@@ -85,6 +87,48 @@ void TestFindBoards::refusedUdpBoardLeavesOthersReachable()
              frames(refused, 0, SimBoard::Frame::Udp).size() + 1);
     QVERIFY(frames(refused, 0, SimBoard::Frame::Udp).size() >= 2);
     QCOMPARE(modals.boxes.size(), 1);
+}
+
+void TestFindBoards::refusedUdpBoardsBringOneBoxAtATime()
+{
+    const QString firstBox = "UDP error|Incompatible version: 999 100 201.";
+    const QString secondBox = "UDP error|Incompatible version: 998 100 201.";
+    SimBoard *first = newBoard({0x0999, 0x0100, 0x0201}, 5);
+    QVERIFY(serveUdp(first, "127.0.0.2"));
+    SimBoard *second = newBoard({0x0998, 0x0100, 0x0201}, 6);
+    Modals modals;
+    // Another refused board answers while the first one's box is open: no second box.
+    modals.whileOpen = [&] {
+        QVERIFY(serveUdp(second, "127.0.0.3"));
+        QVERIFY(QTest::qWaitFor([&] { return !frames(second, 1, SimBoard::Frame::Udp).isEmpty(); },
+                                2 * UsbIo::scanPeriod + 2000));
+        QTest::qWait(100);
+    };
+    startWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!modals.boxes.isEmpty() && !QApplication::activeModalWidget(),
+                             3 * UsbIo::scanPeriod + 2000);
+    QCOMPARE(modals.boxes, QStringList{firstBox});
+
+    // A board connects and leaves; both refused boards are identified again, and only the
+    // one that had no box yet brings one.
+    SimBoard *good = newBoard(firstGeneration, 7);
+    SimUdp *udp = serveUdp(good, "127.0.0.4");
+    QVERIFY(udp);
+    QVERIFY(waitConnectedAndRead(2 * UsbIo::scanPeriod + 2000));
+    udp->setSilent(true);
+    for (int i = 0; i < UsbIo::udpMissedLimit && status() == connectedText; ++i)
+        store();
+    QVERIFY(waitStatus(disconnectedText, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(frames(first, 1, SimBoard::Frame::Udp).size() == 2
+                                 && frames(second, 1, SimBoard::Frame::Udp).size() == 2
+                                 && !QApplication::activeModalWidget(),
+                             3 * UsbIo::scanPeriod + 2000);
+    // The store questions asked meanwhile aside.
+    auto refusals = [&] { return modals.boxes.filter("UDP error|"); };
+    QCOMPARE(refusals(), (QStringList{firstBox, secondBox}));
+    QVERIFY(waitScans(1));
+    QCOMPARE(refusals().size(), 2);
+    QCOMPARE(frames(first, 1, SimBoard::Frame::Udp).size(), 2);
 }
 
 void TestFindBoards::silentUdpBoardIsGone_data()

@@ -3,6 +3,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+void press(QMessageBox *box)
+{
+    QAbstractButton *ok = box->button(QMessageBox::Ok);
+    if (ok)
+        ok->click();
+    else
+        box->reject();
+}
+
+} // namespace
 
 BoxAnswerer::BoxAnswerer()
 {
@@ -13,12 +27,22 @@ BoxAnswerer::BoxAnswerer()
 void BoxAnswerer::answer()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    if (!box || !box->isVisible() || box->property("vqAnswered").toBool())
         return;
+    box->setProperty("vqAnswered", true);
     boxes << box->windowTitle() + "|" + box->text();
-    QAbstractButton *ok = box->button(QMessageBox::Ok);
-    if (ok)
-        ok->click();
-    else
-        box->reject();
+    formats << box->textFormat();
+    const std::function<void()> hook = std::move(whileOpen);
+    whileOpen = nullptr;
+    if (!hook) {
+        press(box);
+        return;
+    }
+    // Outside this timer's slot, so that boxes the hook brings are answered too.
+    const QPointer<QMessageBox> open(box);
+    QTimer::singleShot(0, box, [hook, open] {
+        hook();
+        if (open)
+            press(open);
+    });
 }

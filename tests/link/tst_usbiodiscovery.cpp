@@ -1,4 +1,5 @@
 #include "boxanswerer.h"
+#include "fifowatch.h"
 #include "linkfixture.h"
 #include "logcapture.h"
 #include "netguard.h"
@@ -6,6 +7,8 @@
 #include "simusbbus.h"
 #include "usbio.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QUdpSocket>
 #include <QtTest>
@@ -14,6 +17,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -68,6 +73,9 @@ private slots:
     void datagramsThatAreNoAnswerAreDropped_data();
     void datagramsThatAreNoAnswerAreDropped();
     void refusedUdpBoardShowsOneBox();
+    void refusedUdpBoardsShowOneBoxAtATime();
+    void refusedUdpBoardIsNotBoxedAgainAfterAnOpening();
+    void refusalBoxesAreBoundedInARun();
     void severalAnswersOpenTheLastSenderOnce();
     void answerWhileTheScanFlagIsClearOpensNothing();
     void udpAnswersAreDroppedWhileAUsbBoardIsOpen();
@@ -81,6 +89,8 @@ private slots:
     void configurationAndClaimResults_data();
     void configurationAndClaimResults();
     void incompatibleUsbBoardIsBoxedAndClosed();
+    void refusedUsbBoardsAreBoxedOnceOneAtATime_data();
+    void refusedUsbBoardsAreBoxedOnceOneAtATime();
     void openRefusals();
     void boardGoneBeforeOpenIsBoxed();
     void leavingBoardDisconnectsOnce();
@@ -244,6 +254,7 @@ void TestUsbIoDiscovery::refusedUdpBoardShowsOneBox()
     fx->io->scanTimer->stop();
     QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(boxes.boxes.first(), QString("UDP error|Incompatible version: 103 100 201."));
+    QCOMPARE(boxes.formats, QList<Qt::TextFormat>{Qt::PlainText});
     // Let go: no frame goes to it.
     QVERIFY(fx->io->udpPeer.isNull());
 
@@ -256,6 +267,114 @@ void TestUsbIoDiscovery::refusedUdpBoardShowsOneBox()
     QCOMPARE(countOf(fx->frames(LinkFixture::Udp), identify), 1);
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY(fx->io->udpPeer.isNull());
+}
+
+void TestUsbIoDiscovery::refusedUdpBoardsShowOneBoxAtATime()
+{
+    // Thirty boards whose triple no model takes, each on an address of its own.
+    fx = new LinkFixture(bus);
+    const int count = 30;
+    std::vector<std::unique_ptr<SimBoard>> refused;
+    std::vector<std::unique_ptr<SimUdp>> served;
+    for (int i = 0; i < count; ++i) {
+        refused.push_back(std::make_unique<SimBoard>());
+        refused.back()->triple[0] = 0x0999;
+        served.push_back(std::make_unique<SimUdp>(refused.back().get()));
+        QVERIFY(served.back()->start(QHostAddress(QString("127.0.0.%1").arg(i + 2))));
+    }
+    auto identifications = [&] {
+        int n = 0;
+        for (const auto &board : refused)
+            n += countOf(board->received(SimBoard::Frame::Udp), identify);
+        return n;
+    };
+    BoxAnswerer boxes;
+    LogCapture log;
+    // The first box stays open while the scans go on, until every board was refused.
+    boxes.whileOpen = [&] {
+        QVERIFY(scanUntil([&] { return identifications() == count; }, 20000));
+    };
+    fx->createLink();
+    fx->io->scanTimer->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.boxes.isEmpty() && !QApplication::activeModalWidget(),
+                             30000);
+    QCOMPARE(boxes.boxes, QStringList{"UDP error|Incompatible version: 999 100 201."});
+    QCOMPARE(identifications(), count);
+    QCOMPARE(log.count("Refused without a box: \"Incompatible version: 999 100 201.\""),
+             count - 1);
+
+    // Their answers are dropped now: nothing is identified again, no box comes.
+    fx->io->scan();
+    QTest::qWait(100);
+    fx->io->scan();
+    QTest::qWait(100);
+    for (const auto &board : refused)
+        QCOMPARE(countOf(board->received(SimBoard::Frame::Udp), identify), 1);
+    QCOMPARE(boxes.boxes.size(), 1);
+}
+
+void TestUsbIoDiscovery::refusedUdpBoardIsNotBoxedAgainAfterAnOpening()
+{
+    fx = new LinkFixture(bus);
+    SimBoard refused;
+    refused.triple[0] = 0x0999;
+    SimUdp refusedUdp(&refused);
+    QVERIFY(refusedUdp.start(QHostAddress("127.0.0.2")));
+    BoxAnswerer boxes;
+    LogCapture log;
+    fx->createLink();
+    fx->io->scanTimer->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
+
+    // A board is opened, which lets the refused one be identified again, and leaves.
+    QSignalSpy connected(fx->io, &UsbIo::connected);
+    QSignalSpy gone(fx->io, &UsbIo::disconnected);
+    fx->udp = new SimUdp(&fx->board);
+    QVERIFY(fx->udp->start(QHostAddress("127.0.0.3")));
+    QVERIFY(scanUntil([&] { return connected.count() == 1; }));
+    fx->udp->setSilent(true);
+    for (int i = 0; i < UsbIo::udpMissedLimit; ++i)
+        fx->io->saveCfg();
+    QCOMPARE(gone.count(), 1);
+
+    QVERIFY(scanUntil(
+        [&] { return countOf(refused.received(SimBoard::Frame::Udp), identify) == 2; }));
+    QTRY_COMPARE(log.count("Refused without a box: \"Incompatible version: 999 100 201.\""), 1);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(connected.count(), 1);
+}
+
+void TestUsbIoDiscovery::refusalBoxesAreBoundedInARun()
+{
+    // Refused boards come one by one, each box is closed at once: the first ones get a box
+    // each, those beyond the bound a debug line.
+    fx = new LinkFixture(bus);
+    const int count = UsbIo::refusalBoxLimit + 3;
+    std::vector<std::unique_ptr<SimBoard>> refused;
+    std::vector<std::unique_ptr<SimUdp>> served;
+    BoxAnswerer boxes;
+    LogCapture log;
+    fx->createLink();
+    fx->io->scanTimer->stop();
+    for (int i = 0; i < count; ++i) {
+        refused.push_back(std::make_unique<SimBoard>());
+        refused.back()->triple[0] = quint16(0x0900 + i);
+        served.push_back(std::make_unique<SimUdp>(refused.back().get()));
+        QVERIFY(served.back()->start(QHostAddress(QString("127.0.1.%1").arg(i + 2))));
+        SimBoard *board = refused.back().get();
+        QVERIFY(scanUntil(
+            [&] { return countOf(board->received(SimBoard::Frame::Udp), identify) == 1; }));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    QTest::qWait(50);
+    QCOMPARE(boxes.boxes.size(), UsbIo::refusalBoxLimit);
+    QCOMPARE(boxes.boxes.last(), QString("UDP error|Incompatible version: %1 100 201.")
+                                     .arg(0x0900 + UsbIo::refusalBoxLimit - 1, 0, 16));
+    QCOMPARE(log.count(QString("Refused without a box: \"Incompatible version: %1 100 201.\"")
+                           .arg(0x0900 + count - 1, 0, 16)),
+             1);
+    for (const auto &board : refused)
+        QCOMPARE(countOf(board->received(SimBoard::Frame::Udp), identify), 1);
 }
 
 void TestUsbIoDiscovery::severalAnswersOpenTheLastSenderOnce()
@@ -342,12 +461,16 @@ void TestUsbIoDiscovery::otherProductStringIsBoxedOnce_data()
     QTest::newRow("shorter") << QByteArray("VQ01R6");
     QTest::newRow("other") << QByteArray("VQ01R67");
     QTest::newRow("lower case") << QByteArray("vq01r66");
+    // Markup is shown as it stands; as rich text the image would hang the box for good.
+    QTest::newRow("markup") << QByteArray("<img src=\"box-fifo\"> <b>VQ01R66</b> &amp;");
 }
 
 void TestUsbIoDiscovery::otherProductStringIsBoxedOnce()
 {
     QFETCH(QByteArray, product);
     requireUsb();
+    FifoWatch fifo(QDir::current().filePath("box-fifo"));
+    QVERIFY(fifo.isMade());
     fx = new LinkFixture(bus);
     SimUsbDevice::Setup setup;
     setup.product = product;
@@ -357,6 +480,8 @@ void TestUsbIoDiscovery::otherProductStringIsBoxedOnce()
     QSignalSpy announced(fx->io, &UsbIo::newDevice);
     QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(boxes.boxes.first(), "USB error|Incompatible device: " + product + ".");
+    QCOMPARE(boxes.formats, QList<Qt::TextFormat>{Qt::PlainText});
+    QVERIFY2(!fifo.wasOpened(), "the FIFO was opened");
     const SimUsbDevice::Counts counts = fx->usb->counts();
     QCOMPARE(counts.opens, 1);
     QCOMPARE(counts.releases, counts.claims);
@@ -489,6 +614,7 @@ void TestUsbIoDiscovery::incompatibleUsbBoardIsBoxedAndClosed()
     QSignalSpy connected(fx->io, &UsbIo::connected);
     QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 3000);
     QCOMPARE(boxes.boxes.first(), QString("USB error|Incompatible version: 103 100 201."));
+    QCOMPARE(boxes.formats, QList<Qt::TextFormat>{Qt::PlainText});
     QVERIFY(!fx->io->handle);
     QCOMPARE(fx->io->openId, -1);
     const SimUsbDevice::Counts counts = fx->usb->counts();
@@ -499,6 +625,62 @@ void TestUsbIoDiscovery::incompatibleUsbBoardIsBoxedAndClosed()
     QCOMPARE(fx->usb->counts().opens, 2);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(connected.count(), 0);
+}
+
+void TestUsbIoDiscovery::refusedUsbBoardsAreBoxedOnceOneAtATime_data()
+{
+    QTest::addColumn<QByteArray>("product");
+    QTest::addColumn<int>("firstWord");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("product string") << QByteArray("VQ02R66") << 0x0103
+                                    << "USB error|Incompatible device: VQ02R66.";
+    QTest::newRow("version") << QByteArray("VQ01R66") << 0x0999
+                             << "USB error|Incompatible version: 999 100 201.";
+}
+
+void TestUsbIoDiscovery::refusedUsbBoardsAreBoxedOnceOneAtATime()
+{
+    QFETCH(QByteArray, product);
+    QFETCH(int, firstWord);
+    QFETCH(QString, box);
+    requireUsb();
+    fx = new LinkFixture(bus);
+    SimBoard refused;
+    refused.triple[0] = quint16(firstWord);
+    SimUsbDevice::Setup setup;
+    setup.product = product;
+    setup.devnum = 20;
+    SimUsbDevice first(bus, &refused, setup);
+    setup.devnum = 21;
+    SimUsbDevice second(bus, &refused, setup);
+    QVERIFY(first.plug() && second.plug());
+    BoxAnswerer boxes;
+    LogCapture log;
+    const QString line = "Refused without a box: \"" + box.section('|', 1) + '"';
+    // A scan while the first box is open refuses the other board without a box.
+    boxes.whileOpen = [&] { fx->io->scan(); };
+    fx->createLink();
+    fx->io->scanTimer->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.boxes.isEmpty() && !QApplication::activeModalWidget(),
+                             3000);
+    QCOMPARE(boxes.boxes, QStringList{box});
+    QCOMPARE(log.count(line), 1);
+    fx->io->scan();
+    QCOMPARE(boxes.boxes.size(), 1);
+
+    // A board opens and leaves: both are tried again, and only the one that had no box
+    // yet gets one.
+    QSignalSpy connected(fx->io, &UsbIo::connected);
+    QSignalSpy gone(fx->io, &UsbIo::disconnected);
+    QVERIFY(fx->startBoard(LinkFixture::Usb));
+    QVERIFY(scanUntil([&] { return connected.count() == 1; }));
+    fx->usb->unplug();
+    QVERIFY(scanUntil([&] { return gone.count() == 1; }));
+    QVERIFY(scanUntil([&] { return boxes.boxes.size() == 2 && log.count(line) == 2; }));
+    QCOMPARE(boxes.formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
+    fx->io->scan();
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(log.count(line), 2);
 }
 
 void TestUsbIoDiscovery::openRefusals()

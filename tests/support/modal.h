@@ -52,17 +52,19 @@ inline void answerFileDialog(const QString &path)
     });
 }
 
-// Presses a button of the next message box and records its title and text.
+// Presses a button of the next message box and records its title, text and text format.
 inline void answerMessageBox(QMessageBox::StandardButton button, QString *title = nullptr,
-                             QString *text = nullptr)
+                             QString *text = nullptr, Qt::TextFormat *format = nullptr)
 {
-    answerModal([button, title, text](QWidget *modal) {
+    answerModal([button, title, text, format](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY2(box, "expected a message box");
         if (title)
             *title = box->windowTitle();
         if (text)
             *text = box->text();
+        if (format)
+            *format = box->textFormat();
         QAbstractButton *b = box->button(button);
         QVERIFY2(b, "the message box lacks the button");
         b->click();

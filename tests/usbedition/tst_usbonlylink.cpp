@@ -80,6 +80,7 @@ public:
     }
 
     QStringList boxes;
+    QList<Qt::TextFormat> formats;
     std::function<void()> beforeAnswer;
 
 private:
@@ -90,6 +91,7 @@ private:
             return;
         box->setProperty("vqAnswered", true);
         boxes << box->windowTitle() + "|" + box->text();
+        formats << box->textFormat();
         if (!beforeAnswer) {
             press(box);
             return;
@@ -134,6 +136,8 @@ private slots:
     void refusedBoardWaitsForAnotherBoard_data();
     void refusedBoardWaitsForAnotherBoard();
     void scanDuringARefusalBoxSkipsTheBoard();
+    void refusedBoardsAreBoxedOneAtATime_data();
+    void refusedBoardsAreBoxedOneAtATime();
     void boardOpenedDuringARefusalBoxIsNotRefused();
     void noBroadcastWhileAUsbBoardIsOpen();
     void udpBoardOpensThroughItsAnswer_data();
@@ -321,31 +325,34 @@ void TestUsbOnlyLink::refusedBoardWaitsForAnotherBoard_data()
     // The box, or the debug line when the refusal shows no box.
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("line");
+    // A refusal box comes once for a board in the run; when it is tried again, its
+    // refusal is a debug line.
+    QTest::addColumn<bool>("boxOnce");
 
     const QByteArray ok("VQ01R66");
     QTest::newRow("longer product string")
         << 40 << QByteArray("VQ01R66X") << 2 << false << false << 0 << 0 << false
-        << "USB error|Incompatible device: VQ01R66X." << QString();
+        << "USB error|Incompatible device: VQ01R66X." << QString() << true;
     QTest::newRow("shorter product string")
         << 41 << QByteArray("VQ01R6") << 2 << false << false << 0 << 0 << false
-        << "USB error|Incompatible device: VQ01R6." << QString();
+        << "USB error|Incompatible device: VQ01R6." << QString() << true;
     QTest::newRow("wrong version") << 42 << ok << 2 << false << false << 0 << 0 << true
                                    << "USB error|Incompatible version: 999 100 201."
-                                   << QString();
+                                   << QString() << true;
     QTest::newRow("cannot be opened")
         << 43 << ok << 2 << false << true << 0 << 0 << false
-        << "USB error|Failed to connect. Error: " << QString();
+        << "USB error|Failed to connect. Error: " << QString() << false;
     QTest::newRow("no product string index")
         << 44 << ok << 0 << false << false << 0 << 0 << false << QString()
-        << "Error libusb_get_string_descriptor_ascii";
+        << "Error libusb_get_string_descriptor_ascii" << false;
     QTest::newRow("product string stalls")
         << 45 << ok << 2 << true << false << 0 << 0 << false << QString()
-        << "Error libusb_get_string_descriptor_ascii";
+        << "Error libusb_get_string_descriptor_ascii" << false;
     QTest::newRow("configuration refused")
         << 46 << ok << 2 << false << false << EINVAL << 0 << false << QString()
-        << "Error libusb_set_configuration -5";
+        << "Error libusb_set_configuration -5" << false;
     QTest::newRow("interface busy") << 47 << ok << 2 << false << false << 0 << EBUSY << false
-                                    << QString() << "Error libusb_claim_interface";
+                                    << QString() << "Error libusb_claim_interface" << false;
 }
 
 void TestUsbOnlyLink::refusedBoardWaitsForAnotherBoard()
@@ -360,6 +367,7 @@ void TestUsbOnlyLink::refusedBoardWaitsForAnotherBoard()
     QFETCH(bool, wrongVersion);
     QFETCH(QString, box);
     QFETCH(QString, line);
+    QFETCH(bool, boxOnce);
     requireUsb();
 
     auto *badBoard = new SimBoard;
@@ -429,14 +437,17 @@ void TestUsbOnlyLink::refusedBoardWaitsForAnotherBoard()
     good->unplug();
     QVERIFY(scanUntil([&] { return events.size() > 1; }));
     QCOMPARE(events, (QStringList{"connected", "disconnected"}));
-    QCOMPARE(boxesShown(), oneBox + oneBox);
+    const QStringList again = boxOnce ? oneBox : oneBox + oneBox;
+    QCOMPARE(boxesShown(), again);
     if (!line.isEmpty())
         QCOMPARE(log.count(line), 2);
+    if (boxOnce)
+        QCOMPARE(log.count("Refused without a box: \"" + box.section('|', 1) + '"'), 1);
     QVERIFY(io->refused.contains(bad->id()));
     if (!unopenable)
         QCOMPARE(bad->counts().opens, 2 * opens);
     io->scan();
-    QCOMPARE(boxesShown(), oneBox + oneBox);
+    QCOMPARE(boxesShown(), again);
     if (!unopenable)
         QCOMPARE(bad->counts().opens, 2 * opens);
 }
@@ -463,6 +474,48 @@ void TestUsbOnlyLink::scanDuringARefusalBoxSkipsTheBoard()
     QCOMPARE(boxes.boxes, QStringList{"USB error|Incompatible device: VQ02R66."});
     QCOMPARE(opensDuringBox, 1);
     QCOMPARE(usb->counts().opens, 1);
+}
+
+void TestUsbOnlyLink::refusedBoardsAreBoxedOneAtATime_data()
+{
+    QTest::addColumn<QByteArray>("product");
+    QTest::addColumn<int>("firstWord");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("product string") << QByteArray("<b>VQ02R66</b>") << 0x0103
+                                    << "USB error|Incompatible device: <b>VQ02R66</b>.";
+    QTest::newRow("version") << QByteArray("VQ01R66") << 0x0999
+                             << "USB error|Incompatible version: 999 100 201.";
+}
+
+void TestUsbOnlyLink::refusedBoardsAreBoxedOneAtATime()
+{
+    QFETCH(QByteArray, product);
+    QFETCH(int, firstWord);
+    QFETCH(QString, box);
+    requireUsb();
+    auto *board = new SimBoard;
+    boards << board;
+    board->triple[0] = quint16(firstWord);
+    SimUsbDevice::Setup setup;
+    setup.product = product;
+    SimUsbDevice *first = plugBoard(board, 55, setup);
+    SimUsbDevice *second = plugBoard(board, 56, setup);
+    QVERIFY(first && second);
+    createLink();
+    BoxAnswerer boxes;
+    DebugLines log;
+    const QString line = "Refused without a box: \"" + box.section('|', 1) + '"';
+    // A scan inside the first box refuses the other board without a box; the scan that
+    // showed it does not try that board again.
+    boxes.beforeAnswer = [&] { io->scan(); };
+    io->scan();
+    QCOMPARE(boxes.boxes, QStringList{box});
+    QCOMPARE(boxes.formats, QList<Qt::TextFormat>{Qt::PlainText});
+    QCOMPARE(log.count(line), 1);
+    QVERIFY(io->refused.contains(first->id()) && io->refused.contains(second->id()));
+    QCOMPARE(first->counts().opens + second->counts().opens, 2);
+    io->scan();
+    QCOMPARE(boxes.boxes.size(), 1);
 }
 
 void TestUsbOnlyLink::boardOpenedDuringARefusalBoxIsNotRefused()

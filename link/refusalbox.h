@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The information box that tells why a board was not taken. Its text carries what the
+// board sent (a product string, a version), so it is shown as plain text: markup in it is
+// shown as it stands and loads nothing. Boards answer by themselves, so the links show
+// one such box at a time.
+class RefusalBox
+{
+public:
+    // Shows the box without a parent, with one OK button, until it is closed.
+    static void show(const QString &title, const QString &text);
+    // A refusal box is open; its event loop runs the links meanwhile.
+    static bool isOpen();
+
+private:
+    static int open;
+};
