@@ -204,6 +204,7 @@ private slots:
     void descriptionBeyondTheStoreLeavesNothing();
     void readAfterReadStaysBounded_data();
     void readAfterReadStaysBounded();
+    void stoppedReadRetiresAgainWhatItTookBack();
     void everyTruncationIsHandled();
     void randomBytesNeverCrash();
     void machineSetup_data();
@@ -584,7 +585,17 @@ void TestDevCom2::failedReads()
         probe->failAt = probe->reads + 1;
     if (how == "nocontainer")
         QTest::ignoreMessage(QtDebugMsg, "no container");
+    QList<int> listed;
+    for (const CfgParHost &list : CfgPar::host)
+        listed << list.parCount;
     QVERIFY(model->devRead(&bar));
+    // A read that stopped lists none of the parameters it had reached.
+    if (how != "nocontainer") {
+        QList<int> after;
+        for (const CfgParHost &list : CfgPar::host)
+            after << list.parCount;
+        QCOMPARE(after, listed);
+    }
     if (how == "noreply" || how == "fail")
         QCOMPARE(dynReads().size(), 1);
     if (container) {
@@ -834,6 +845,30 @@ void TestDevCom2::readAfterReadStaysBounded()
     if (!failed.contains(true))
         QCOMPARE(held.last(), held.at(1));
     QCOMPARE(container->findChildren<Par *>().size(), groupOne().size());
+}
+
+// A read that stops had taken retired parameters back: they are retired again, the same
+// objects (editors let go may still point at them), and the ones it made are gone.
+void TestDevCom2::stoppedReadRetiresAgainWhatItTookBack()
+{
+    QVERIFY(connectAndRead());
+    const QList<QByteArray> described = fx->board.groups[0];
+    fx->board.groups[0] = {record(wifiSsid, text("other"))};
+    QVERIFY(!model->devRead(&bar));
+    CfgPar *retired = CfgParHost::retired.findItem(coinValue);
+    QVERIFY(retired);
+    const int held = CfgParHost::held();
+
+    fx->board.groups[0] = described;
+    fx->board.groups[0].append(record(uidOf(1, typeU16, 1, 2, 9), u16(0) + u16(9) + u16(1)));
+    fx->board.groups[0].append(u32(uidOf(1, 0x03, 1, 2, 7)) + u16(1));
+    QVERIFY(model->devRead(&bar));
+    QCOMPARE(CfgParHost::retired.findItem(coinValue), retired);
+    QCOMPARE(CfgPar::host[1].findItem(coinValue), nullptr);
+    QCOMPARE(CfgPar::host[1].findItem(uidOf(1, typeU16, 1, 2, 9)), nullptr);
+    QCOMPARE(int(CfgPar::host[1].parCount), 1);
+    QCOMPARE(CfgParHost::held(), held);
+    QCOMPARE(container->findChildren<Par *>().size(), 1);
 }
 
 void TestDevCom2::everyTruncationIsHandled()
