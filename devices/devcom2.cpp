@@ -165,8 +165,8 @@ bool DevCom2::readFile(QFile &file)
     // An ordinary dump never changes the hidden set.
     if (!hsetFile(file))
         ds.streamFlags |= DataStream::dsHset;
-    // A dump holds one record per parameter of a description, and no description is
-    // held with more parameters than that.
+    // A dump holds one record per parameter of group 1, and no more parameters than that
+    // are ever held.
     ds.recordsLeft = CfgParHost::maxHeld;
     ds.loadFrom(reinterpret_cast<unsigned char *>(data.data()), data.size(), data.size());
     return !ds.error();
