@@ -119,8 +119,6 @@ void packWords(const quint16 *words, unsigned char *bytes, int count)
 
 } // namespace
 
-CfgParHost DevCom2::retired;
-
 const char DevCom2::fileHeader[8] = {'D', 'e', 'v', 'C', 'o', 'm', '2', '\0'};
 
 DevCom2::DevCom2(QObject *parent)
@@ -167,6 +165,9 @@ bool DevCom2::readFile(QFile &file)
     // An ordinary dump never changes the hidden set.
     if (!hsetFile(file))
         ds.streamFlags |= DataStream::dsHset;
+    // A dump holds one record per parameter of group 1, and no more parameters than that
+    // are ever held.
+    ds.recordsLeft = CfgParHost::maxHeld;
     ds.loadFrom(reinterpret_cast<unsigned char *>(data.data()), data.size(), data.size());
     return !ds.error();
 }
@@ -213,10 +214,19 @@ bool DevCom2::devRead(QProgressBar *bar)
 
     QSet<CfgPar *> described;
     bool err = false;
+    int listed[4];
+    for (int group = 0; group < 4; ++group)
+        listed[group] = CfgPar::host[group].parCount;
+    QSet<CfgPar *> retiredBefore;
+    for (CfgPar *par = CfgParHost::retired.firstPar; par; par = par->next)
+        retiredBefore.insert(par);
     // A read that stops has not heard the whole description: what it has not reached yet
-    // may still be there, so the interface stays as it was.
-    if (!readDescription(io, &described, &err))
+    // may still be there, so the interface stays as it was. Nor does a description too
+    // large to hold leave anything behind.
+    if (!readDescription(io, &described, &err)) {
+        undoListing(listed, retiredBefore);
         return true;
+    }
     // What this board did not describe is neither shown, nor written, nor saved.
     dropUndescribed(described);
 
@@ -288,7 +298,7 @@ void DevCom2::dropUndescribed(const QSet<CfgPar *> &described)
             CfgPar *next = par->next;
             if (!described.contains(par)) {
                 list.removePar(par);
-                retired.addPar(par);
+                CfgParHost::retired.addPar(par);
                 if (Par *editor = editors.take(par))
                     ModelWindow::discard(editor);
             }
@@ -305,6 +315,26 @@ void DevCom2::dropUndescribed(const QSet<CfgPar *> &described)
         ModelWindow::discard(tab->content);
         tab->deleteLater();
         it = tabs.erase(it);
+    }
+}
+
+void DevCom2::undoListing(const int (&listed)[4], const QSet<CfgPar *> &retiredBefore)
+{
+    for (int group = 0; group < 4; ++group) {
+        CfgParHost &list = CfgPar::host[group];
+        CfgPar *par = list.firstPar;
+        for (int i = 0; i < listed[group] && par; ++i)
+            par = par->next;
+        // The read only appended.
+        while (par) {
+            CfgPar *next = par->next;
+            list.removePar(par);
+            if (retiredBefore.contains(par))
+                CfgParHost::retired.addPar(par);
+            else
+                delete par;
+            par = next;
+        }
     }
 }
 

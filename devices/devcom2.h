@@ -57,8 +57,6 @@ public:
     QScrollArea *areaView = nullptr;
     QMap<unsigned int, DevTab *> tabs;
     QPushButton *activeButton = nullptr;
-    // Parameters no longer described; listed nowhere, but still kept as parameters are.
-    static CfgParHost retired;
 
 public slots:
     void changeMachineSetup();
@@ -73,6 +71,10 @@ private:
     // Unlists the parameters that the last read did not describe, with their editors
     // and the areas left empty.
     void dropUndescribed(const QSet<CfgPar *> &described);
+    // After a read that stopped: the groups list again only what they listed before it
+    // (counts), the retired parameters it took back are retired again and the ones it
+    // made are freed, as nothing else has seen them.
+    static void undoListing(const int (&listed)[4], const QSet<CfgPar *> &retiredBefore);
     // Puts every tab button into the column in area-key order, the stretch last.
     void fillTabColumn();
     static bool hsetFile(const QFile &file);

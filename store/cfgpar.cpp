@@ -13,6 +13,8 @@ CfgPar::CfgPar()
 CfgPar::~CfgPar()
 {
     host[group(uid)].removePar(this);
+    // Nor may a retired parameter stay listed once it is gone.
+    CfgParHost::retired.removePar(this);
 }
 
 void CfgPar::init(unsigned long newUid)

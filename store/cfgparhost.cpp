@@ -9,6 +9,8 @@
 
 #include <QtGlobal>
 
+CfgParHost CfgParHost::retired;
+
 void CfgParHost::addPar(CfgPar *par)
 {
     par->next = nullptr;
@@ -16,10 +18,18 @@ void CfgParHost::addPar(CfgPar *par)
     *link = par;
     lastLink = &par->next;
     ++parCount;
+    if (index.contains(par->uid))
+        ++shadowed;
+    else
+        index.insert(par->uid, par);
 }
 
 void CfgParHost::removePar(CfgPar *par)
 {
+    // Every listed UID is in the index: a parameter whose UID is not cannot be listed.
+    const auto indexed = index.constFind(par->uid);
+    if (indexed == index.constEnd())
+        return;
     CfgPar **link = &firstPar;
     while (*link && *link != par)
         link = &(*link)->next;
@@ -30,15 +40,34 @@ void CfgParHost::removePar(CfgPar *par)
         lastLink = link;
     par->next = nullptr;
     --parCount;
+    if (indexed.value() != par) {
+        --shadowed;
+        return;
+    }
+    index.erase(indexed);
+    if (shadowed == 0)
+        return;
+    // A later parameter of the same UID is now the first one.
+    for (CfgPar *p = firstPar; p; p = p->next) {
+        if (p->uid == par->uid) {
+            index.insert(p->uid, p);
+            --shadowed;
+            return;
+        }
+    }
 }
 
-CfgPar *CfgParHost::findItem(unsigned long uid)
+CfgPar *CfgParHost::findItem(unsigned long uid) const
 {
-    for (CfgPar *par = firstPar; par; par = par->next) {
-        if (par->uid == uid)
-            return par;
-    }
-    return nullptr;
+    return index.value(uid, nullptr);
+}
+
+int CfgParHost::held()
+{
+    int count = retired.parCount;
+    for (const CfgParHost &list : CfgPar::host)
+        count += list.parCount;
+    return count;
 }
 
 CfgPar *CfgParHost::createItem(unsigned long uid)
@@ -47,8 +76,21 @@ CfgPar *CfgParHost::createItem(unsigned long uid)
         qDebug("CfgPar UID %lx already exsist.", uid);
         return listed;
     }
+    CfgParHost &list = CfgPar::host[CfgPar::group(uid)];
+    // A board that describes again what it once dropped gets the same parameter back, so
+    // that describing in turns never grows the store.
+    if (CfgPar *kept = retired.findItem(uid)) {
+        retired.removePar(kept);
+        list.addPar(kept);
+        return kept;
+    }
+    const unsigned code = CfgPar::hasClass(CfgPar::typeCode(uid)) ? CfgPar::typeCode(uid) : 0;
+    if (code && held() >= maxHeld) {
+        qDebug("Cannot create UID %lx: %d parameters are held already.", uid, maxHeld);
+        return nullptr;
+    }
     CfgPar *par = nullptr;
-    switch (CfgPar::hasClass(CfgPar::typeCode(uid)) ? CfgPar::typeCode(uid) : 0) {
+    switch (code) {
     case 0x02: par = new CfgParN<unsigned short, 0x2000000>; break;
     case 0x05: par = new CfgParM<unsigned short, 0x5000000>; break;
     case 0x06: par = new CfgParM<unsigned long, 0x6000000>; break;
@@ -62,6 +104,6 @@ CfgPar *CfgParHost::createItem(unsigned long uid)
         return nullptr;
     }
     par->uid = uid;
-    CfgPar::host[CfgPar::group(uid)].addPar(par);
+    list.addPar(par);
     return par;
 }

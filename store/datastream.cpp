@@ -89,6 +89,7 @@ void DataStream::loadBegin()
     buffRead = 0;
     buffFill = 0;
     streamFlags = 0;
+    recordsLeft = -1;
 }
 
 void DataStream::loadFrom(unsigned char *in, int len, int limit)
@@ -103,11 +104,22 @@ void DataStream::loadFrom(unsigned char *in, int len, int limit)
     chunkSize = len;
 
     while (limit > 0 && chunkPos < limit) {
+        if (recordsLeft == 0) {
+            streamFlags |= dsError;
+            return;
+        }
+        if (recordsLeft > 0)
+            --recordsLeft;
         const unsigned long uid = readU32();
         if (streamFlags & dsError)
             return;
         CfgParHost &list = CfgPar::host[CfgPar::group(uid)];
         CfgPar *par = (streamFlags & dsSerialize) ? list.createItem(uid) : list.findItem(uid);
+        // A full body that was not taken cannot be passed over by its value-only size.
+        if (!par && (streamFlags & dsSerialize)) {
+            streamFlags |= dsError;
+            return;
+        }
         if (par) {
             if (named)
                 named->insert(par);

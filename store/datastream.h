@@ -65,6 +65,9 @@ public:
     unsigned int streamFlags;
     // When set, loading adds every listed parameter that a record named, applied or not.
     QSet<CfgPar *> *named = nullptr;
+    // Loading: the records that may still follow, any number when negative; one more
+    // fails the stream. loadBegin lifts the bound.
+    int recordsLeft = -1;
 
 private:
     bool take(unsigned char *dst, int n);

@@ -30,6 +30,10 @@
 #include <functional>
 #include <memory>
 
+// The records of group 3 a board describes at its read number n (from 0).
+using Describe = std::function<QList<QByteArray>(int n)>;
+Q_DECLARE_METATYPE(Describe)
+
 namespace {
 
 constexpr int typeU16 = 0x02, typeM16 = 0x05, typeM32 = 0x06, typeStr = 0x07,
@@ -194,6 +198,13 @@ private slots:
     void dumpRoundTripAndHiddenSet();
     void badDumpsAreRefused_data();
     void badDumpsAreRefused();
+    void dumpRecordBound_data();
+    void dumpRecordBound();
+    void descriptionBeyondTheStoreLeavesNothing_data();
+    void descriptionBeyondTheStoreLeavesNothing();
+    void readAfterReadStaysBounded_data();
+    void readAfterReadStaysBounded();
+    void stoppedReadRetiresAgainWhatItTookBack();
     void everyTruncationIsHandled();
     void randomBytesNeverCrash();
     void machineSetup_data();
@@ -574,7 +585,17 @@ void TestDevCom2::failedReads()
         probe->failAt = probe->reads + 1;
     if (how == "nocontainer")
         QTest::ignoreMessage(QtDebugMsg, "no container");
+    QList<int> listed;
+    for (const CfgParHost &list : CfgPar::host)
+        listed << list.parCount;
     QVERIFY(model->devRead(&bar));
+    // A read that stopped lists none of the parameters it had reached.
+    if (how != "nocontainer") {
+        QList<int> after;
+        for (const CfgParHost &list : CfgPar::host)
+            after << list.parCount;
+        QCOMPARE(after, listed);
+    }
     if (how == "noreply" || how == "fail")
         QCOMPARE(dynReads().size(), 1);
     if (container) {
@@ -707,6 +728,147 @@ void TestDevCom2::badDumpsAreRefused()
     QFETCH(QByteArray, bytes);
     QVERIFY(connectAndRead());
     QVERIFY(!loadDump("bad.bin", bytes));
+}
+
+void TestDevCom2::dumpRecordBound_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("as many records as the store holds") << CfgParHost::maxHeld << true;
+    QTest::newRow("one more") << CfgParHost::maxHeld + 1 << false;
+}
+
+void TestDevCom2::dumpRecordBound()
+{
+    QFETCH(int, records);
+    QFETCH(bool, loads);
+    QVERIFY(connectAndRead());
+    QByteArray bytes("DevCom2", 8);
+    for (int i = 0; i < records; ++i)
+        bytes += u32(coinValue) + u16(i % 1000);
+    QCOMPARE(loadDump("many.bin", bytes), loads);
+    QCOMPARE(int(CfgPar::host[1].parCount), groupOne().size());
+}
+
+void TestDevCom2::descriptionBeyondTheStoreLeavesNothing_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("readBefore");
+    QTest::newRow("group 1") << 1 << false;
+    QTest::newRow("group 3") << 3 << false;
+    QTest::newRow("group 1, after a read") << 1 << true;
+    QTest::newRow("group 2, after a read") << 2 << true;
+}
+
+// The board describes more parameters than the store may hold: the read fails, and
+// neither editors nor parameters of it are left, whatever it had described before.
+void TestDevCom2::descriptionBeyondTheStoreLeavesNothing()
+{
+    QFETCH(int, group);
+    QFETCH(bool, readBefore);
+    QList<Par *> editors;
+    QList<QPushButton *> buttons;
+    if (readBefore) {
+        QVERIFY(connectAndRead());
+        editors = container->findChildren<Par *>();
+        buttons = tabButtons();
+    } else if (!fx->connectBoard(LinkFixture::Udp)) {
+        QFAIL("board not connected");
+    }
+    if (!probe) {
+        probe = new ProbeLink(fx->io);
+        window->io = probe;
+    }
+    DeviceCfg::current = model;
+    const int held = CfgParHost::held();
+    QList<int> listed;
+    for (const CfgParHost &list : CfgPar::host)
+        listed << list.parCount;
+    QList<QByteArray> &records = fx->board.groups[group - 1];
+    for (int i = 0; i < CfgParHost::maxHeld; ++i)
+        records << record(uidOf(group, typeM16, 6, i >> 11, i & 0x7FF), u16(i));
+
+    QVERIFY(model->devRead(&bar));
+    QCOMPARE(container->findChildren<Par *>(), editors);
+    QCOMPARE(tabButtons(), buttons);
+    QList<int> after;
+    for (const CfgParHost &list : CfgPar::host)
+        after << list.parCount;
+    QCOMPARE(after, listed);
+    QCOMPARE(CfgParHost::held(), held);
+    QCOMPARE(CfgPar::host[group].findItem(uidOf(group, typeM16, 6, 0, 0)), nullptr);
+}
+
+void TestDevCom2::readAfterReadStaysBounded_data()
+{
+    QTest::addColumn<Describe>("describe");
+    QTest::addColumn<QList<bool>>("failed");
+    // count masks of group 3 from the UID's item number first on.
+    const auto masks = [](int first, int count) {
+        QList<QByteArray> records;
+        for (int i = first; i < first + count; ++i)
+            records << record(uidOf(3, typeM16, 6, i >> 11, i & 0x7FF), u16(i));
+        return records;
+    };
+    QTest::newRow("the same description again")
+        << Describe([masks](int) { return masks(0, 3000); })
+        << QList<bool>{false, false, false, false};
+    // Without the parameters taken back, the third read would not fit.
+    QTest::newRow("two descriptions in turns")
+        << Describe([masks](int n) { return masks(n % 2 ? 2000 : 0, 2000); })
+        << QList<bool>{false, false, false, false, false};
+    // Parameters are kept: what was described once counts for the rest of the run.
+    QTest::newRow("new UIDs every read")
+        << Describe([masks](int n) { return masks(1000 * n, 1000); })
+        << QList<bool>{false, false, false, false, true, true};
+}
+
+void TestDevCom2::readAfterReadStaysBounded()
+{
+    QFETCH(Describe, describe);
+    QFETCH(QList<bool>, failed);
+    if (!fx->connectBoard(LinkFixture::Udp))
+        QFAIL("board not connected");
+    probe = new ProbeLink(fx->io);
+    window->io = probe;
+    DeviceCfg::current = model;
+    QList<bool> seen;
+    QList<int> held;
+    for (int n = 0; n < failed.size(); ++n) {
+        fx->board.groups[2] = describe(n);
+        seen << model->devRead(&bar);
+        held << CfgParHost::held();
+        QVERIFY2(held.last() <= CfgParHost::maxHeld, qPrintable(QString::number(held.last())));
+    }
+    QCOMPARE(seen, failed);
+    // Once each description was read, the store holds no more than it did then.
+    if (!failed.contains(true))
+        QCOMPARE(held.last(), held.at(1));
+    QCOMPARE(container->findChildren<Par *>().size(), groupOne().size());
+}
+
+// A read that stops had taken retired parameters back: they are retired again, the same
+// objects (editors let go may still point at them), and the ones it made are gone.
+void TestDevCom2::stoppedReadRetiresAgainWhatItTookBack()
+{
+    QVERIFY(connectAndRead());
+    const QList<QByteArray> described = fx->board.groups[0];
+    fx->board.groups[0] = {record(wifiSsid, text("other"))};
+    QVERIFY(!model->devRead(&bar));
+    CfgPar *retired = CfgParHost::retired.findItem(coinValue);
+    QVERIFY(retired);
+    const int held = CfgParHost::held();
+
+    fx->board.groups[0] = described;
+    fx->board.groups[0].append(record(uidOf(1, typeU16, 1, 2, 9), u16(0) + u16(9) + u16(1)));
+    fx->board.groups[0].append(u32(uidOf(1, 0x03, 1, 2, 7)) + u16(1));
+    QVERIFY(model->devRead(&bar));
+    QCOMPARE(CfgParHost::retired.findItem(coinValue), retired);
+    QCOMPARE(CfgPar::host[1].findItem(coinValue), nullptr);
+    QCOMPARE(CfgPar::host[1].findItem(uidOf(1, typeU16, 1, 2, 9)), nullptr);
+    QCOMPARE(int(CfgPar::host[1].parCount), 1);
+    QCOMPARE(CfgParHost::held(), held);
+    QCOMPARE(container->findChildren<Par *>().size(), 1);
 }
 
 void TestDevCom2::everyTruncationIsHandled()

@@ -235,8 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fuzz::clearGroups();
     // Kept for the program's whole run; here they would add up over the inputs.
-    while (CfgPar *par = DevCom2::retired.firstPar) {
-        DevCom2::retired.removePar(par);
+    while (CfgPar *par = CfgParHost::retired.firstPar) {
+        CfgParHost::retired.removePar(par);
         delete par;
     }
     FUZZ_CHECK(Par::disableUpdates == 0);

@@ -10,14 +10,16 @@
 // One chunk as a sender passes it on: its bytes and its parse limit.
 using Chunk = QPair<QByteArray, int>;
 
-// Deletes every parameter of the four group lists and resets them.
+// Deletes every parameter of the four group lists and the retired ones, and resets the
+// lists.
 inline void clearGroups()
 {
-    for (CfgParHost &list : CfgPar::host) {
-        while (list.firstPar)
-            delete list.firstPar;
-        list.lastLink = nullptr;
-        list.parCount = 0;
+    for (CfgParHost *list : {&CfgPar::host[0], &CfgPar::host[1], &CfgPar::host[2],
+                             &CfgPar::host[3], &CfgParHost::retired}) {
+        while (list->firstPar)
+            delete list->firstPar;
+        list->lastLink = nullptr;
+        list->parCount = 0;
     }
 }
 

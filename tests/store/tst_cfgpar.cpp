@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QtTest>
+#include <functional>
 #include <typeinfo>
 
 using Num = CfgParN<unsigned short, 0x2000000>;
@@ -17,6 +18,38 @@ using Values = CfgParValArr<unsigned short, 16, 0x8000000>;
 using Background = CfgParArr<unsigned short, 3, 0x9000000>;
 using Colour = CfgParM<unsigned short, 0xA000000>;
 using View = CfgParArr<CtViewText, 16, 0xB000000>;
+
+namespace {
+
+// Parameters for a group list of the test's own: a, b and c of three UIDs, d1 and d2 of
+// one UID, e of a's UID with another type code.
+struct Pool
+{
+    Pool()
+    {
+        a.uid = 0x45001001;
+        b.uid = 0x45001002;
+        c.uid = 0x45001003;
+        d1.uid = d2.uid = 0x45001004;
+        e.uid = 0x42001001;
+    }
+    QString nameOf(const CfgPar *par) const
+    {
+        const QList<const CfgPar *> pars{&a, &b, &c, &d1, &d2, &e};
+        static const QStringList names{"a", "b", "c", "d1", "d2", "e"};
+        const int i = pars.indexOf(par);
+        return i < 0 ? QString("-") : names.at(i);
+    }
+    Mask16 a, b, c, d1, d2;
+    Num e;
+};
+
+// What a row does to the list, with the pool's parameters.
+using ListEdit = std::function<void(CfgParHost &, Pool &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(ListEdit)
 
 class TestCfgPar : public QObject
 {
@@ -36,6 +69,11 @@ private slots:
     void findItemComparesTheWholeUid();
     void listOrderAfterRemovals_data();
     void listOrderAfterRemovals();
+    void lookupFollowsAddsAndRemovals_data();
+    void lookupFollowsAddsAndRemovals();
+    void retiredParameterIsTakenBack();
+    void storeHoldsAtMostMaxHeld();
+    void destroyedRetiredParameterLeavesTheRetiredList();
     void typedInitOrsTheCodeAndRegisters();
     void destroyedParameterLeavesItsList();
     void secondRegistrationIsFatal();
@@ -224,6 +262,203 @@ void TestCfgPar::listOrderAfterRemovals()
     QCOMPARE(seen, order);
     QCOMPARE(int(list.parCount), order.size());
     QCOMPARE(list.lastLink, &extra.next);
+}
+
+void TestCfgPar::lookupFollowsAddsAndRemovals_data()
+{
+    QTest::addColumn<ListEdit>("edit");
+    // The list afterwards, and what findItem gives for the UIDs of a, b, c, d and e.
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QStringList>("found");
+    const auto add = [](std::initializer_list<CfgPar *> pars, CfgParHost &list) {
+        for (CfgPar *par : pars)
+            list.addPar(par);
+    };
+    QTest::newRow("appended")
+        << ListEdit([add](CfgParHost &l, Pool &p) { add({&p.a, &p.b, &p.c, &p.d1, &p.e}, l); })
+        << QStringList{"a", "b", "c", "d1", "e"} << QStringList{"a", "b", "c", "d1", "e"};
+    QTest::newRow("a middle one removed")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.a, &p.b, &p.c}, l);
+               l.removePar(&p.b);
+           })
+        << QStringList{"a", "c"} << QStringList{"a", "-", "c", "-", "-"};
+    QTest::newRow("the first removed and added again goes last")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.a, &p.b, &p.c}, l);
+               l.removePar(&p.a);
+               l.addPar(&p.a);
+           })
+        << QStringList{"b", "c", "a"} << QStringList{"a", "b", "c", "-", "-"};
+    QTest::newRow("the last removed, then another added")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.a, &p.b}, l);
+               l.removePar(&p.b);
+               l.addPar(&p.c);
+           })
+        << QStringList{"a", "c"} << QStringList{"a", "-", "c", "-", "-"};
+    QTest::newRow("all removed, then one added")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.a, &p.b}, l);
+               l.removePar(&p.a);
+               l.removePar(&p.b);
+               l.addPar(&p.c);
+           })
+        << QStringList{"c"} << QStringList{"-", "-", "c", "-", "-"};
+    QTest::newRow("one UID twice: the first listed is found")
+        << ListEdit([add](CfgParHost &l, Pool &p) { add({&p.d1, &p.a, &p.d2}, l); })
+        << QStringList{"d1", "a", "d2"} << QStringList{"a", "-", "-", "d1", "-"};
+    QTest::newRow("one UID twice: the first removed, the second is found")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.d1, &p.a, &p.d2}, l);
+               l.removePar(&p.d1);
+           })
+        << QStringList{"a", "d2"} << QStringList{"a", "-", "-", "d2", "-"};
+    QTest::newRow("one UID twice: the second removed, the first stays")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.d1, &p.d2, &p.a}, l);
+               l.removePar(&p.d2);
+           })
+        << QStringList{"d1", "a"} << QStringList{"a", "-", "-", "d1", "-"};
+    QTest::newRow("one UID twice: both removed")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.d1, &p.d2, &p.a}, l);
+               l.removePar(&p.d1);
+               l.removePar(&p.d2);
+           })
+        << QStringList{"a"} << QStringList{"a", "-", "-", "-", "-"};
+    QTest::newRow("one UID twice: the first removed and added behind the second")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.d1, &p.d2}, l);
+               l.removePar(&p.d1);
+               l.addPar(&p.d1);
+           })
+        << QStringList{"d2", "d1"} << QStringList{"-", "-", "-", "d2", "-"};
+    QTest::newRow("an unlisted parameter of a listed UID removed")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.d1, &p.a}, l);
+               l.removePar(&p.d2);
+           })
+        << QStringList{"d1", "a"} << QStringList{"a", "-", "-", "d1", "-"};
+    QTest::newRow("the type code is part of the key")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.a, &p.e}, l);
+               l.removePar(&p.a);
+           })
+        << QStringList{"e"} << QStringList{"-", "-", "-", "-", "e"};
+    QTest::newRow("removed from another list")
+        << ListEdit([add](CfgParHost &l, Pool &p) {
+               add({&p.a, &p.b}, l);
+               CfgParHost other;
+               other.addPar(&p.c);
+               other.removePar(&p.a);
+               l.removePar(&p.c);
+               other.removePar(&p.c);
+           })
+        << QStringList{"a", "b"} << QStringList{"a", "b", "-", "-", "-"};
+}
+
+void TestCfgPar::lookupFollowsAddsAndRemovals()
+{
+    QFETCH(ListEdit, edit);
+    QFETCH(QStringList, order);
+    QFETCH(QStringList, found);
+    Pool pool;
+    CfgParHost list;
+    edit(list, pool);
+
+    QStringList listed;
+    CfgPar *last = nullptr;
+    for (CfgPar *p = list.firstPar; p; p = p->next) {
+        listed << pool.nameOf(p);
+        last = p;
+    }
+    QCOMPARE(listed, order);
+    QCOMPARE(int(list.parCount), order.size());
+    QCOMPARE(list.lastLink, last ? &last->next : &list.firstPar);
+    QStringList seen;
+    for (const CfgPar *p : std::initializer_list<const CfgPar *>{&pool.a, &pool.b, &pool.c,
+                                                                  &pool.d1, &pool.e})
+        seen << pool.nameOf(list.findItem(p->uid));
+    QCOMPARE(seen, found);
+    // The store's own lists know nothing of this one.
+    for (const CfgParHost &group : CfgPar::host)
+        QCOMPARE(group.findItem(pool.a.uid), nullptr);
+}
+
+void TestCfgPar::retiredParameterIsTakenBack()
+{
+    CfgParHost &list = CfgPar::host[1];
+    CfgPar *a = list.createItem(0x42001001);
+    CfgPar *b = list.createItem(0x42001002);
+    list.removePar(a);
+    CfgParHost::retired.addPar(a);
+    QCOMPARE(CfgParHost::held(), 2);
+    QCOMPARE(list.findItem(0x42001001), nullptr);
+
+    // Described again, the same parameter comes back, listed last; nothing is made.
+    QCOMPARE(list.createItem(0x42001001), a);
+    QCOMPARE(b->next, a);
+    QCOMPARE(list.lastLink, &a->next);
+    QCOMPARE(list.findItem(0x42001001), a);
+    QCOMPARE(CfgParHost::retired.firstPar, nullptr);
+    QCOMPARE(CfgParHost::retired.findItem(0x42001001), nullptr);
+    QCOMPARE(CfgParHost::held(), 2);
+    // Only the whole UID is taken back: another type code is another parameter.
+    list.removePar(a);
+    CfgParHost::retired.addPar(a);
+    CfgPar *mask = list.createItem(0x45001001);
+    QVERIFY(mask && mask != a);
+    QCOMPARE(CfgParHost::retired.firstPar, a);
+    QCOMPARE(CfgParHost::held(), 3);
+}
+
+void TestCfgPar::storeHoldsAtMostMaxHeld()
+{
+    // Spread over the groups and the retired list: they all count.
+    for (int i = 0; i < CfgParHost::maxHeld; ++i) {
+        const unsigned long uid = unsigned(i % 4) << 30 | 0x02000000u | unsigned(i);
+        QVERIFY(CfgPar::host[i % 4].createItem(uid));
+    }
+    CfgPar *retired = CfgPar::host[1].findItem(0x42000001);
+    CfgPar::host[1].removePar(retired);
+    CfgParHost::retired.addPar(retired);
+    QCOMPARE(CfgParHost::held(), CfgParHost::maxHeld);
+    const int groupOne = CfgPar::host[1].parCount;
+
+    QTest::ignoreMessage(QtDebugMsg, "Cannot create UID 47fff001: 4096 parameters are held "
+                                     "already.");
+    QCOMPARE(CfgPar::host[1].createItem(0x47FFF001), nullptr);
+    QCOMPARE(CfgParHost::held(), CfgParHost::maxHeld);
+    QCOMPARE(int(CfgPar::host[1].parCount), groupOne);
+    // What is held is still found, listed or retired.
+    QTest::ignoreMessage(QtDebugMsg, "CfgPar UID 42000005 already exsist.");
+    QVERIFY(CfgPar::host[1].createItem(0x42000005));
+    QCOMPARE(CfgPar::host[1].createItem(0x42000001), retired);
+    QCOMPARE(CfgParHost::held(), CfgParHost::maxHeld);
+    // A parameter freed makes room for one.
+    delete CfgPar::host[2].firstPar;
+    QVERIFY(CfgPar::host[1].createItem(0x47FFF001));
+    QCOMPARE(CfgParHost::held(), CfgParHost::maxHeld);
+}
+
+void TestCfgPar::destroyedRetiredParameterLeavesTheRetiredList()
+{
+    CfgPar *a = CfgPar::host[1].createItem(0x42001001);
+    CfgPar *b = CfgPar::host[1].createItem(0x42001002);
+    for (CfgPar *par : {a, b}) {
+        CfgPar::host[1].removePar(par);
+        CfgParHost::retired.addPar(par);
+    }
+    delete a;
+    QCOMPARE(CfgParHost::retired.firstPar, b);
+    QCOMPARE(CfgParHost::retired.findItem(0x42001001), nullptr);
+    QCOMPARE(int(CfgParHost::retired.parCount), 1);
+    QCOMPARE(CfgParHost::held(), 1);
+    // Its UID is new again.
+    CfgPar *again = CfgPar::host[1].createItem(0x42001001);
+    QVERIFY(again);
+    QCOMPARE(CfgParHost::retired.firstPar, b);
 }
 
 void TestCfgPar::typedInitOrsTheCodeAndRegisters()

@@ -86,6 +86,11 @@ QByteArray u32(unsigned long v)
     return out;
 }
 
+QByteArray u16(int v)
+{
+    return u32(unsigned(v)).left(2);
+}
+
 } // namespace
 
 class TestDataStream : public QObject
@@ -109,6 +114,9 @@ private slots:
     void unlistedRecords_data();
     void unlistedRecords();
     void errorIsSticky();
+    void recordBound_data();
+    void recordBound();
+    void fullRecordBeyondTheStoreFails();
     void loadBeginDropsAPartialRecord();
     void hsetWhenStoring_data();
     void hsetWhenStoring();
@@ -412,6 +420,72 @@ void TestDataStream::errorIsSticky()
     QCOMPARE(ds.streamFlags, 0u);
     ds.loadFrom(reinterpret_cast<unsigned char *>(good.data()), good.size(), good.size());
     QCOMPARE(int(*num), 5);
+}
+
+void TestDataStream::recordBound_data()
+{
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("perChunk");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("applied");
+    QTest::newRow("as many as the bound") << 3 << 3 << 3 << false << 3;
+    QTest::newRow("one more") << 3 << 4 << 4 << true << 3;
+    QTest::newRow("one more, a chunk each") << 3 << 4 << 1 << true << 3;
+    QTest::newRow("one more, in the second chunk") << 3 << 4 << 2 << true << 3;
+    QTest::newRow("bound 0") << 0 << 1 << 1 << true << 0;
+    QTest::newRow("no bound") << -1 << 10 << 4 << false << 10;
+}
+
+// Records are counted over the chunks of one load; the one beyond the bound fails it.
+void TestDataStream::recordBound()
+{
+    QFETCH(int, bound);
+    QFETCH(int, records);
+    QFETCH(int, perChunk);
+    QFETCH(bool, error);
+    QFETCH(int, applied);
+    QList<Num *> nums;
+    QList<Chunk> chunks;
+    for (int i = 1; i <= records; ++i) {
+        nums << number(0x42000000u | unsigned(i), 0, 100, 0);
+        if ((i - 1) % perChunk == 0)
+            chunks << Chunk();
+        chunks.last().first += u32(0x42000000u | unsigned(i)) + u16(i);
+        chunks.last().second = chunks.last().first.size();
+    }
+    DataStream ds;
+    ds.loadBegin();
+    ds.recordsLeft = bound;
+    bool failed = false;
+    for (Chunk c : chunks) {
+        ds.loadFrom(reinterpret_cast<unsigned char *>(c.first.data()), c.first.size(),
+                    c.second);
+        failed |= ds.error();
+    }
+    QCOMPARE(failed, error);
+    int set = 0;
+    for (Num *num : nums)
+        set += int(*num) != 0;
+    QCOMPARE(set, applied);
+    ds.loadBegin();
+    QCOMPARE(ds.recordsLeft, -1);
+}
+
+// Once the store is full, a record of a new UID fails the load at that record: its full
+// body is not passed over by its value-only size, and what follows is not read.
+void TestDataStream::fullRecordBeyondTheStoreFails()
+{
+    Num *num = number(0x42000001, 0, 100, 0);
+    for (int i = 2; i <= CfgParHost::maxHeld; ++i)
+        QVERIFY(CfgPar::host[2].createItem(0x82000000u | unsigned(i)));
+    const QByteArray stream = u32(0x42000002) + hex("0000" "6400" "0700") + u32(0x42000001)
+                              + hex("0000" "6400" "0500");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Cannot create UID 42000002"));
+    QVERIFY(!loadChunks({{stream, stream.size()}}, DataStream::dsSerialize));
+    QCOMPARE(int(*num), 0);
+    QCOMPARE(CfgPar::host[1].findItem(0x42000002), nullptr);
+    QCOMPARE(CfgParHost::held(), CfgParHost::maxHeld);
 }
 
 void TestDataStream::loadBeginDropsAPartialRecord()
