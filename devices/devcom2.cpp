@@ -157,8 +157,9 @@ bool DevCom2::readFile(QFile &file)
 {
     if (file.read(sizeof fileHeader) != QByteArray(fileHeader, sizeof fileHeader))
         return false;
-    QByteArray data = file.readAll();
-    if (data.isEmpty())
+    // Read one byte past the largest dump: a file that has it is none.
+    QByteArray data = file.read(maxDump + 1);
+    if (data.isEmpty() || data.size() > maxDump)
         return false;
     DataStream ds;
     ds.loadBegin();

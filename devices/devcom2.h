@@ -49,6 +49,10 @@ public:
     static constexpr int setupWords = 16;
     // The dump file's header: "DevCom2" and a NUL.
     static const char fileHeader[8];
+    // The records of a dump, at most one per parameter held: the store's whole bound with
+    // texts of a few hundred bytes each takes a few megabytes; a file beyond this is no
+    // dump of a board.
+    static constexpr int maxDump = 64 * 1024 * 1024;
 
     // Erased until the board's block has been read.
     quint16 machineSetup[setupWords];

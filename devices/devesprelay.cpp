@@ -156,15 +156,16 @@ bool sendFrame(unsigned short param, const QByteArray &data)
 
 void DevEspRelay::upload(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!ModelWindow::openRegularFile(file, path)) {
         QMessageBox::critical(container, tr("Firmware"), tr("Load failed"));
         return;
     }
-    const QByteArray image = file.readAll();
+    // Read one byte past the largest image: a file that has it is none.
+    const QByteArray image = file.read(maxImage + 1);
     file.close();
     const int size = image.size();
-    if (size == 0) {
+    if (size == 0 || size > maxImage) {
         QMessageBox::critical(container, tr("Firmware"), tr("Invalid file"));
         return;
     }

@@ -38,6 +38,8 @@ public:
     static constexpr quint16 deviceClass = 0xE000;
     // The first frame carries the file's size and its last bytes, up to this many.
     static constexpr int headerTail = 32;
+    // Larger than the flash of any bridge board: a larger file is refused unread.
+    static constexpr int maxImage = 16 * 1024 * 1024;
 
     QWidget *container = nullptr;
 

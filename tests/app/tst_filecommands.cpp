@@ -1,5 +1,6 @@
 #include "devicecfg.h"
 #include "devvqfixed.h"
+#include "fifowatch.h"
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
@@ -19,13 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <chrono>
 #include <memory>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The main window's commands on a model chosen offline or connected through a recording
 // link: Load, Save, Store, the hold gestures and the connection states.
@@ -201,23 +196,14 @@ void TestFileCommands::onlyARegularFileIsLoaded()
 {
     QFETCH(QString, kind);
     chooseOffline(0);
-    const QString fifo = dir.filePath("pipe.bin");
-    QFile::remove(fifo);
     QFile::remove(dir.filePath("link.bin"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QString path = fifo;
+    const FifoWatch fifo(dir.filePath("pipe.bin"));
+    QVERIFY(fifo.isMade());
+    QString path = fifo.path;
     if (kind != QLatin1String("fifo")) {
         path = dir.filePath("link.bin");
-        QVERIFY(QFile::link(kind == QLatin1String("zero") ? "/dev/zero" : fifo, path));
+        QVERIFY(QFile::link(kind == QLatin1String("zero") ? "/dev/zero" : fifo.path, path));
     }
-    // Were the FIFO opened to wait for a writer, this one would end the wait, so that
-    // the test fails instead of hanging.
-    std::thread writer([fifo] {
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
-    });
 
     QString title, text;
     answerModal([&](QWidget *modal) {
@@ -227,9 +213,9 @@ void TestFileCommands::onlyARegularFileIsLoaded()
         chooseFile(dialog, path);
     });
     window->load();
-    writer.join();
     QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));
     QCOMPARE(text, QCoreApplication::translate("QObject", "Load failed"));
+    QVERIFY(!fifo.wasOpened());
     QVERIFY(link->calls.isEmpty());
 }
 

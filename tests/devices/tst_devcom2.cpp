@@ -200,6 +200,7 @@ private slots:
     void badDumpsAreRefused();
     void dumpRecordBound_data();
     void dumpRecordBound();
+    void dumpLargerThanAnyIsNotRead();
     void descriptionBeyondTheStoreLeavesNothing_data();
     void descriptionBeyondTheStoreLeavesNothing();
     void readAfterReadStaysBounded_data();
@@ -748,6 +749,19 @@ void TestDevCom2::dumpRecordBound()
         bytes += u32(coinValue) + u16(i % 1000);
     QCOMPARE(loadDump("many.bin", bytes), loads);
     QCOMPARE(int(CfgPar::host[1].parCount), groupOne().size());
+}
+
+void TestDevCom2::dumpLargerThanAnyIsNotRead()
+{
+    // Sparse: larger than a byte array can hold, were it read whole.
+    QFile file(dir.filePath("huge.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write("DevCom2", 8), qint64(8));
+    QVERIFY(file.resize(qint64(3) << 30));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!model->readFile(file));
+    QVERIFY(file.pos() <= 8 + DevCom2::maxDump + 1);
 }
 
 void TestDevCom2::descriptionBeyondTheStoreLeavesNothing_data()

@@ -266,22 +266,39 @@ void TestBridgeBoard::refusedFramesEndTheUploadWithItsFailureBox()
 
 void TestBridgeBoard::unusableFilesAreReported_data()
 {
-    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty file") << true << "Invalid file";
-    QTest::newRow("unreadable file") << false << "Load failed";
+    QTest::newRow("empty file") << "empty" << "Invalid file";
+    QTest::newRow("unreadable file") << "unreadable" << "Load failed";
+    // Neither waits for a writer nor reads without end.
+    QTest::newRow("a FIFO") << "fifo" << "Load failed";
+    QTest::newRow("larger than any bridge board's flash") << "large" << "Invalid file";
 }
 
 void TestBridgeBoard::unusableFilesAreReported()
 {
-    QFETCH(bool, exists);
+    QFETCH(QString, kind);
     QFETCH(QString, text);
     connectBridgeBoard();
-    const QString path = writeFile("update.efrm", QByteArray());
-    if (!exists)
+    std::unique_ptr<FifoWatch> fifo;
+    QString path;
+    if (kind == QLatin1String("fifo")) {
+        fifo = std::make_unique<FifoWatch>(dir.filePath("pipe.efrm"));
+        QVERIFY(fifo->isMade());
+        path = fifo->path;
+    } else {
+        path = writeFile("update.efrm", QByteArray());
+    }
+    if (kind == QLatin1String("large")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(DevEspRelay::maxImage + 1));
+    }
+    if (kind == QLatin1String("unreadable")) {
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
-    if (!exists && QFile(path).open(QIODevice::ReadOnly))
-        QSKIP("file permissions do not bind this user (root)");
+        if (QFile(path).open(QIODevice::ReadOnly))
+            QSKIP("file permissions do not bind this user (root)");
+    }
 
     QString title, shown;
     answerModal([&](QWidget *modal) {
@@ -293,6 +310,7 @@ void TestBridgeBoard::unusableFilesAreReported()
     updateButton()->click();
     QCOMPARE(title, QString("Firmware"));
     QCOMPARE(shown, text);
+    QVERIFY(!fifo || !fifo->wasOpened());
     QVERIFY(frames(0xEF).isEmpty());
     QCOMPARE(window->lastDir, dir.path());
 }
