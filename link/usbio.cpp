@@ -213,7 +213,18 @@ void UsbIo::pendingUdpData()
         return;
     // Everything else is read, so that the socket keeps reporting new datagrams; answers
     // are taken only while no board has the link.
-    while (udp->hasPendingDatagrams()) {
+    for (int taken = 0; udp->hasPendingDatagrams(); ++taken) {
+        // However fast datagrams come, the window gets its turn between the batches.
+        if (taken == datagramsPerTurn) {
+            if (!udpReadQueued) {
+                udpReadQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    udpReadQueued = false;
+                    pendingUdpData();
+                });
+            }
+            return;
+        }
         char answer[8];
         QHostAddress from;
         quint16 port = 0;

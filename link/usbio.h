@@ -79,6 +79,8 @@ public:
     static constexpr int lateReplyWait = 600;
     // Exchanges in a row without a reply after which a connected UDP board has left.
     static constexpr int udpMissedLimit = 3;
+    // Datagrams discovery reads in one turn of the event loop; the rest in the next.
+    static constexpr int datagramsPerTurn = 64;
     // The product string of an acceptable board, compared with its NUL.
     static constexpr char productName[8] = {'V', 'Q', '0', '1', 'R', '6', '6', '\0'};
     // Boards that may be shown a refusal box in one run; later refusals write a debug line.
@@ -180,6 +182,8 @@ private:
     bool usbReady = false;
     // An opening of the UDP board that answered last is scheduled and has not run yet.
     bool udpOpenPending = false;
+    // The next batch of discovery's datagrams is to be read in the next turn.
+    bool udpReadQueued = false;
     QHostAddress udpAnswer;
     // UDP boards that no model accepted; their answers are dropped until a board opens.
     QList<QHostAddress> udpRefused;

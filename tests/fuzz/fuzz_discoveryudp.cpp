@@ -6,7 +6,8 @@
 // the scan flag is clear nor from a board refused before; of several answers in a batch
 // the last sender alone is asked, once; the triple is taken only from a whole
 // identification reply; the board is then connected exactly when the model choice accepts
-// it, or refused with one box; while a board is connected answers wait unread.
+// it, or refused, with a box the first time the board is refused in the link's run; while
+// a board is connected answers wait unread.
 //
 // Input: batches. Each: a control byte (0x01 the connected board is closed first, 0x02 the
 // scan flag is clear, its bits 2 to 4 the number of datagrams), per datagram a source byte
@@ -91,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // What the link has been told and decided, as its rules give it.
     bool connected = false;
     bool refused[FuzzUdpBoards::Sources] = {};
+    bool boxed[FuzzUdpBoards::Sources] = {};
     QList<FuzzUdpBoards::Datagram> unread;
     int boxes = 0;
     int opened = 0;
@@ -156,9 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                  QHostAddress::TolerantConversion));
             } else {
                 refused[asked] = true;
-                ++boxes;
-                FUZZ_CHECK(answerer.lastTitle
-                           == QCoreApplication::translate("UsbIo", "UDP error"));
+                if (!boxed[asked]) {
+                    boxed[asked] = true;
+                    ++boxes;
+                    FUZZ_CHECK(answerer.lastTitle
+                               == QCoreApplication::translate("UsbIo", "UDP error"));
+                }
             }
         }
         FUZZ_CHECK(connections == opened);

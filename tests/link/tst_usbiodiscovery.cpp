@@ -72,6 +72,7 @@ private slots:
     void udpAnswerOpensTheBoardAfterADelay();
     void datagramsThatAreNoAnswerAreDropped_data();
     void datagramsThatAreNoAnswerAreDropped();
+    void datagramsAreReadInBatches();
     void refusedUdpBoardShowsOneBox();
     void refusedUdpBoardsShowOneBoxAtATime();
     void refusedUdpBoardIsNotBoxedAgainAfterAnOpening();
@@ -242,6 +243,22 @@ void TestUsbIoDiscovery::datagramsThatAreNoAnswerAreDropped()
     QTRY_COMPARE_WITH_TIMEOUT(log.count("Error versions"), 1, 3000);
     QVERIFY(fx->io->udpPeer.isNull());
     QCOMPARE(boxes.boxes, QStringList());
+}
+
+void TestUsbIoDiscovery::datagramsAreReadInBatches()
+{
+    fx = new LinkFixture(bus);
+    fx->createLink();
+    fx->io->scanTimer->stop();
+    // A flood waits at once; one turn reads a batch of it, and leaves the window its
+    // events before the next.
+    for (int i = 0; i < 5 * UsbIo::datagramsPerTurn; ++i)
+        sendToLink(QByteArray("\x00\x0B", 2), 8964);
+    QTRY_VERIFY(fx->io->udp->hasPendingDatagrams());
+    fx->io->pendingUdpData();
+    QVERIFY(fx->io->udp->hasPendingDatagrams());
+    QTRY_VERIFY(!fx->io->udp->hasPendingDatagrams());
+    QVERIFY(fx->io->udpPeer.isNull());
 }
 
 void TestUsbIoDiscovery::refusedUdpBoardShowsOneBox()
