@@ -53,6 +53,8 @@ private slots:
 
 private:
     void chooseOffline(int button);
+    // Loads path through the file dialog; the box that follows is answered and recorded.
+    void loadRefused(const QString &path, QString *title, QString *text);
     void openEverySection();
     DevVqFixed *model() const { return static_cast<DevVqFixed *>(DeviceCfg::current); }
     QList<QWidget *> hexDumpWindows() const;
@@ -90,6 +92,17 @@ void TestFileCommands::chooseOffline(int button)
     const auto buttons = window->ui->scrollAreaWidgetContents->findChildren<QPushButton *>(
         QString(), Qt::FindDirectChildrenOnly);
     buttons.at(button)->click();
+}
+
+void TestFileCommands::loadRefused(const QString &path, QString *title, QString *text)
+{
+    answerModal([=](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        answerMessageBox(QMessageBox::Ok, title, text);
+        chooseFile(dialog, path);
+    });
+    window->load();
 }
 
 void TestFileCommands::openEverySection()
@@ -168,13 +181,7 @@ void TestFileCommands::refusedDumpIsReported()
     file.close();
 
     QString title, text;
-    answerModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        answerMessageBox(QMessageBox::Ok, &title, &text);
-        chooseFile(dialog, path);
-    });
-    window->load();
+    loadRefused(path, &title, &text);
     QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));
     QCOMPARE(text, QCoreApplication::translate("QObject",
                                                "Invalid file format. Load is incomplete and "
@@ -206,13 +213,7 @@ void TestFileCommands::onlyARegularFileIsLoaded()
     }
 
     QString title, text;
-    answerModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        answerMessageBox(QMessageBox::Ok, &title, &text);
-        chooseFile(dialog, path);
-    });
-    window->load();
+    loadRefused(path, &title, &text);
     QCOMPARE(title, QCoreApplication::translate("QObject", "Load"));
     QCOMPARE(text, QCoreApplication::translate("QObject", "Load failed"));
     QVERIFY(!fifo.wasOpened());
