@@ -271,7 +271,12 @@ void MainDialog::deliverEdit(int id, int size)
 
 void MainDialog::writeFlash()
 {
-    ModelWindow::Acting write(session.id(), Use::Write);
+    writeFlash(session.id());
+}
+
+void MainDialog::writeFlash(quint64 to)
+{
+    ModelWindow::Acting write(to, Use::Write);
     QProgressBar *bar = showProgress(tr("Update device %p%"));
     writeModel(bar);
     ui->progressBar->hide();
@@ -395,7 +400,10 @@ void MainDialog::offerCommands()
     ui->butSave->setEnabled(offered.save);
     ui->butDevSave->setEnabled(offered.store);
     ui->butDevRead->setVisible(offered.read);
-    if (session.state() != BoardSession::State::Read)
+    // A model with a configuration exchanges frames whenever the user works, each of
+    // which tells whether the board is there; one without exchanges nothing once its
+    // board is read.
+    if (session.state() != BoardSession::State::Read || configuration)
         boardCheck->stop();
     else if (!boardCheck->isActive())
         boardCheck->start();
@@ -403,10 +411,7 @@ void MainDialog::offerCommands()
 
 void MainDialog::checkBoard()
 {
-    // A model with a configuration exchanges frames whenever the user works, each of
-    // which tells; one without exchanges nothing once its board is read.
-    if (session.state() != BoardSession::State::Read || session.busy() || !DeviceCfg::current
-        || DeviceCfg::current->hasConfiguration())
+    if (session.busy())
         return;
     ModelWindow::Acting check(session.id(), Use::Command);
     if (BoardIo *io = boardIo())
@@ -556,7 +561,9 @@ void MainDialog::load()
         file.close();
         // Not suppressed: what an editor cannot show is stored as shown and sent.
         syncMemToPar();
-        writeFlash();
+        // The resynchronisation's edits let events run: a board that came meanwhile gets
+        // nothing of the file.
+        writeFlash(started);
         session.workKept();
     } else {
         QMessageBox::critical(this, QObject::tr("Load"),

@@ -49,6 +49,8 @@ public:
     void followSection(QAbstractButton *button) override;
     void writeTextPool(unsigned char *image, int used, const QList<int> &moved) override;
     void writeFlash();
+    // The whole configuration to the board of session, and to no other.
+    void writeFlash(quint64 session);
     void writeFlashText(int count);
     void syncMemToPar();
     void loadLang();
