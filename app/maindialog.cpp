@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QScrollEvent>
 #include <QScroller>
@@ -526,6 +527,7 @@ void MainDialog::readBoard()
             session.beginJob();
     }
     session.readEnded(failed);
+    heldIncomplete = failed;
     if (failed) {
         QMessageBox::critical(this, QObject::tr("Load"), QObject::tr(Edition::readFailed));
         session.endJob();
@@ -543,8 +545,7 @@ void MainDialog::load()
     if (session.commands().holdEdits || session.busy())
         return;
     const quint64 started = session.id();
-    const QString path = QFileDialog::getOpenFileName(this, tr("Load configuration"), lastDir,
-                                                      tr("Binary dump (*.bin)"));
+    const QString path = askForDump(QFileDialog::AcceptOpen, tr("Load configuration"));
     if (path.isEmpty())
         return;
     lastDir = QFileInfo(path).absolutePath();
@@ -565,7 +566,10 @@ void MainDialog::load()
         // nothing of the file.
         writeFlash(started);
         session.workKept();
+        heldIncomplete = false;
     } else {
+        // The editors still show what was there before; the model holds part of the file.
+        heldIncomplete = true;
         QMessageBox::critical(this, QObject::tr("Load"),
                               QObject::tr("Invalid file format. Load is incomplete and current "
                                           "configuration corrupted."));
@@ -578,9 +582,10 @@ void MainDialog::save()
     if (session.state() == BoardSession::State::Reading || session.busy()
         || !DeviceCfg::current || !DeviceCfg::current->hasConfiguration())
         return;
+    if (refuseIncomplete())
+        return;
     const quint64 started = session.id();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save configuration"), lastDir,
-                                                      tr("Binary dump (*.bin)"));
+    const QString path = askForDump(QFileDialog::AcceptSave, tr("Save configuration"));
     if (path.isEmpty())
         return;
     lastDir = QFileInfo(path).absolutePath();
@@ -589,17 +594,55 @@ void MainDialog::save()
                   tr("The device connected changed while the file was chosen, so nothing "
                      "was saved.")))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A file that exists stays as it was until its successor is written whole: a full
+    // disk leaves no broken dump behind.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        DeviceCfg::current->writeFile(file);
+        // commit() misses a failure of the buffered bytes' last write: flushed here.
+        if (!file.flush() || file.error() != QFileDevice::NoError)
+            file.cancelWriting();
+        written = file.commit();
+    }
+    if (!written) {
         QMessageBox::critical(this, QObject::tr("Save"), QObject::tr("Save failed"));
         return;
     }
-    DeviceCfg::current->writeFile(file);
     // Only a file written whole holds the work that a board's read may then replace.
-    const bool written = file.flush() && file.error() == QFileDevice::NoError;
-    file.close();
-    if (written)
-        session.workKept();
+    session.workKept();
+}
+
+QString MainDialog::askForDump(QFileDialog::AcceptMode mode, const QString &caption)
+{
+    // A start folder that is not there would be offered as the file's name.
+    QString folder = lastDir;
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        folder = up == folder ? QString() : up;
+    }
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QFileDialog dialog(this, caption, folder, tr("Binary dump (*.bin)"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    // A name typed without one gets the extension that Load's filter shows.
+    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+bool MainDialog::refuseIncomplete()
+{
+    if (!heldIncomplete)
+        return false;
+    QMessageBox::critical(this, tr("Save"),
+                          tr("The configuration held is incomplete: a file was refused or "
+                             "the read of a device broke off. Read the device or load a "
+                             "file first."));
+    return true;
 }
 
 void MainDialog::saveOnBoard()
@@ -628,6 +671,8 @@ void MainDialog::hexDump()
     releaseHeld(ui->butSave);
     // The dynamic device's dump asks for its machine setup and writes it.
     if (session.commands().holdEdits || session.busy())
+        return;
+    if (refuseIncomplete())
         return;
 
     QString text;

@@ -6,6 +6,7 @@
 #include "modelwindow.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QSettings>
 #include <QString>
 
@@ -96,6 +97,9 @@ public:
 public:
     QSettings settings;
     QString lastDir;
+    // A refused file or a read that broke off left the model holding what the editors do
+    // not show: Save and the hex dump refuse it until a read or a load succeeds.
+    bool heldIncomplete = false;
     HelpView *helpWindow = nullptr;
     QTimer *dumpTimer = nullptr;
     QTimer *sysTimer = nullptr;
@@ -134,6 +138,10 @@ private:
     // a transfer that runs is over.
     void askAndRead();
     void saveOnBoard();
+    // The Load and Save file dialog, in the last folder that still exists.
+    QString askForDump(QFileDialog::AcceptMode mode, const QString &caption);
+    // Shows why Save and the hex dump refuse the configuration held, if they do.
+    bool refuseIncomplete();
     // Text typed into an editor but not taken yet is taken now, as the edit it is.
     void takeTypedEdit();
     // The text pool's writes that wait for the link, and their sending.

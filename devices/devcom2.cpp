@@ -22,6 +22,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -148,9 +149,9 @@ unsigned char *DevCom2::textBase()
     return nullptr;
 }
 
-bool DevCom2::hsetFile(const QFile &file)
+bool DevCom2::hsetFile(const QFileDevice &file)
 {
-    return file.fileName().contains(QLatin1String("_hset_"));
+    return QFileInfo(file.fileName()).fileName().contains(QLatin1String("_hset_"));
 }
 
 bool DevCom2::readFile(QFile &file)
@@ -159,8 +160,11 @@ bool DevCom2::readFile(QFile &file)
         return false;
     // Read one byte past the largest dump: a file that has it is none.
     QByteArray data = file.read(maxDump + 1);
-    if (data.isEmpty() || data.size() > maxDump)
+    if (data.size() > maxDump)
         return false;
+    // The dump of a board without such parameters holds no record, and changes nothing.
+    if (data.isEmpty())
+        return file.error() == QFileDevice::NoError;
     DataStream ds;
     ds.loadBegin();
     // An ordinary dump never changes the hidden set.
@@ -173,7 +177,7 @@ bool DevCom2::readFile(QFile &file)
     return !ds.error();
 }
 
-bool DevCom2::writeFile(QFile &file)
+bool DevCom2::writeFile(QFileDevice &file)
 {
     bool failed = file.write(fileHeader, sizeof fileHeader) != qint64(sizeof fileHeader);
     DataStream ds;

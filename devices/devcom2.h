@@ -28,7 +28,7 @@ public:
     QString name() override;
     unsigned char *textBase() override;
     bool readFile(QFile &file) override;
-    bool writeFile(QFile &file) override;
+    bool writeFile(QFileDevice &file) override;
     void hexDump(QString &text) override;
     bool devRead(QProgressBar *bar) override;
     void devWrite(QProgressBar *bar) override;
@@ -81,7 +81,8 @@ private:
     static void undoListing(const int (&listed)[4], const QSet<CfgPar *> &retiredBefore);
     // Puts every tab button into the column in area-key order, the stretch last.
     void fillTabColumn();
-    static bool hsetFile(const QFile &file);
+    // The hidden set's dump is told by its file's name, not by the folders above it.
+    static bool hsetFile(const QFileDevice &file);
 
     // Editors built by earlier reads; a later read finds its parameters here.
     QHash<CfgPar *, Par *> editors;

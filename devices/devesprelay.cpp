@@ -42,7 +42,7 @@ bool DevEspRelay::readFile(QFile &)
     return false;
 }
 
-bool DevEspRelay::writeFile(QFile &)
+bool DevEspRelay::writeFile(QFileDevice &)
 {
     return false;
 }

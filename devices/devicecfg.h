@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class QFile;
+class QFileDevice;
 class QLayout;
 class QProgressBar;
 class QWidget;
@@ -26,7 +27,8 @@ public:
     virtual QString name() = 0;
     unsigned char *textBase() override = 0;
     virtual bool readFile(QFile &file) = 0;
-    virtual bool writeFile(QFile &file) = 0;
+    // The dump goes to a file written whole before it replaces the one named (QSaveFile).
+    virtual bool writeFile(QFileDevice &file) = 0;
     virtual void hexDump(QString &text) = 0;
     // The three transfers; a read returns true when a transfer failed. The USB-only
     // edition names them after its only link, and they run a model's own devRead,

@@ -19,7 +19,7 @@ const DevVqFixed::Layout familyLayout{
     6864, // poolCapacity
     true, // poolReversed
     "help_robo_bg", // helpFile
-    "help_cnt20_bg" // helpSaveFile
+    "help_robo_bg" // helpSaveFile
 };
 
 constexpr int programCount = 16;

@@ -38,6 +38,9 @@ DevVqFixed::DevVqFixed(QObject *parent, const Layout &layout)
     std::memset(cfgImage + imageSize, 0, bufferSize - imageSize);
     std::memset(nvmImage, 0xFF, nvmSize);
     std::copy(layout.triple, layout.triple + 3, ver);
+    // Erased, but for the system flag: a dump made offline must not set it on a board.
+    if (layout.marker == Layout::Marker::FlagWord)
+        setWord(layout.markerOffset, markerBits);
 }
 
 DevVqFixed::~DevVqFixed()
@@ -113,7 +116,7 @@ bool DevVqFixed::checkChecksum() const
     return markerValid() && (!layout.checksumInFile || imageXor() == 0);
 }
 
-bool DevVqFixed::writeFile(QFile &file)
+bool DevVqFixed::writeFile(QFileDevice &file)
 {
     setChecksum();
     return file.write(reinterpret_cast<const char *>(cfgImage), imageSize) == imageSize;
@@ -330,7 +333,9 @@ void DevVqFixed::createInterface(QWidget *parent)
     top->addStretch(0);
     polishWhenShown();
     stampHeader();
-    loadHelp(ModelWindow::filePath(layout.helpFile));
+    // The family's own texts, once authored, come back; until then the ones it shares.
+    const QString authored = ModelWindow::authoringFolder + QString(layout.helpSaveFile);
+    loadHelp(QFile::exists(authored) ? authored : ModelWindow::filePath(layout.helpFile));
 }
 
 QWidget *DevVqFixed::newSection(const QString &title)

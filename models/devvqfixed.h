@@ -50,7 +50,9 @@ public:
         int poolStart;          // image offset of the text pool
         int poolCapacity;
         bool poolReversed;
-        const char *helpFile;   // loaded when the interface is built
+        // The help texts the interface is built with, while the authoring folder holds no
+        // helpSaveFile, which "#save" writes there.
+        const char *helpFile;
         const char *helpSaveFile;
     };
 
@@ -69,7 +71,7 @@ public:
 
     unsigned char *textBase() override;
     bool readFile(QFile &file) override;
-    bool writeFile(QFile &file) override;
+    bool writeFile(QFileDevice &file) override;
     void hexDump(QString &text) override;
     bool devRead(QProgressBar *bar) override;
     void devWrite(QProgressBar *bar) override;

@@ -2114,6 +2114,10 @@ Read the device now?</source>
             <source>The device connected changed while the question was open, so the configuration was not stored on any device.</source>
             <translation>Свързаното устройство се смени, докато въпросът беше отворен, затова конфигурацията не беше записана в никое устройство.</translation>
         </message>
+        <message>
+            <source>The configuration held is incomplete: a file was refused or the read of a device broke off. Read the device or load a file first.</source>
+            <translation>Заредената конфигурация е непълна: файл беше отхвърлен или четенето от устройството прекъсна. Първо прочетете устройството или заредете файл.</translation>
+        </message>
     </context>
     <context>
         <name>ModelWindow</name>

@@ -29,7 +29,7 @@ bool RecordingModel::readFile(QFile &)
     return false;
 }
 
-bool RecordingModel::writeFile(QFile &)
+bool RecordingModel::writeFile(QFileDevice &)
 {
     calls << "writeFile";
     return false;

@@ -25,7 +25,7 @@ public:
     QString name() override;
     unsigned char *textBase() override;
     bool readFile(QFile &file) override;
-    bool writeFile(QFile &file) override;
+    bool writeFile(QFileDevice &file) override;
     void hexDump(QString &text) override;
     bool devRead(QProgressBar *bar) override;
     void devWrite(QProgressBar *bar) override;

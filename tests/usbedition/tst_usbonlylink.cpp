@@ -52,7 +52,7 @@ public:
     QString name() override { return "Triples"; }
     unsigned char *textBase() override { return nullptr; }
     bool readFile(QFile &) override { return false; }
-    bool writeFile(QFile &) override { return false; }
+    bool writeFile(QFileDevice &) override { return false; }
     void hexDump(QString &) override {}
     bool usbRead(QProgressBar *) override { return false; }
     void usbWrite(QProgressBar *) override {}
