@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTextStream>
 
 DeviceCfg *DeviceCfg::first = nullptr;
@@ -164,15 +165,23 @@ void DeviceCfg::loadHelp(const QString &path)
 
 void DeviceCfg::saveHelp(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The texts saved before stay until the new file is whole: a broken one would replace
+    // them all at the next start.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         qDebug("Save failed");
         return;
     }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    for (auto it = helpText.constBegin(); it != helpText.constEnd(); ++it)
-        out << it.key() << '\n' << it.value() << '\n' << "---\n";
+    {
+        QTextStream out(&file);
+        out.setCodec("UTF-8");
+        for (auto it = helpText.constBegin(); it != helpText.constEnd(); ++it)
+            out << it.key() << '\n' << it.value() << '\n' << "---\n";
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        file.cancelWriting();
+    if (!file.commit())
+        qDebug("Save failed");
 }
 
 QWidget *DeviceCfg::newTab(QWidget *parent, QLayout *layout, const QString &title)

@@ -194,8 +194,9 @@ void TestFirstGeneration::erasedImageGetsTheDefaults_data()
     QTest::newRow("background mode") << 278 << 2;
     QTest::newRow("active background mode") << 690 << 4;
     QTest::newRow("first line starts the pool") << 284 << 834 - 284;
-    // The stamp keeps bit 15 of the marker word, which an erased image has set.
-    QTest::newRow("header marker") << 8180 << 0x8001;
+    // The stamp keeps bit 15 of the marker word, the system flag, which an image chosen
+    // offline has clear.
+    QTest::newRow("header marker") << 8180 << 0x0001;
 }
 
 void TestFirstGeneration::erasedImageGetsTheDefaults()

@@ -51,6 +51,7 @@ private slots:
     void offlineCcTalkDumpKeepsTheBoardsFlag();
     void authoredHelpComesBack_data();
     void authoredHelpComesBack();
+    void failedHelpSaveKeepsTheAuthoredTexts();
     void saveDialogAddsTheExtension();
     void missingFolderIsNoFileName_data();
     void missingFolderIsNoFileName();
@@ -461,6 +462,25 @@ void TestSavedFiles::authoredHelpComesBack()
     startWindow();
     build();
     QCOMPARE(DeviceCfg::current->help(0), QString("Edited help"));
+}
+
+void TestSavedFiles::failedHelpSaveKeepsTheAuthoredTexts()
+{
+    const QString path = QString(authoring) + "/help_vqe_bg";
+    const QByteArray authored("0\nAuthored help\n---\n");
+    {
+        FullFolder full(authoring);
+        QVERIFY(writeBytes(path, authored));
+        QVERIFY(full.fill());
+        chooseOffline("DevVqExchange1_0");
+        QCOMPARE(DeviceCfg::current->help(0), QString("Authored help"));
+        DeviceCfg::current->setHelp(0, "Edited help");
+        window->showHelp("#save");
+        QCOMPARE(contents(path), authored);
+        QStringList left = QDir(authoring).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("filler");
+        QCOMPARE(left, QStringList{"help_vqe_bg"});
+    }
 }
 
 void TestSavedFiles::saveDialogAddsTheExtension()

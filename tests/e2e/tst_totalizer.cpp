@@ -328,7 +328,8 @@ void TestTotalizer::erasedImageGetsTheDefaults_data()
     QTest::newRow("timer text behind the idle views") << 8048 << 8048 - 70;
     QTest::newRow("server url behind Washing") << 6998 << 6998 - 78;
     QTest::newRow("password is empty") << 6994 << 0;
-    QTest::newRow("header marker") << 8180 << 0x8001;
+    // The system flag of an image chosen offline is clear.
+    QTest::newRow("header marker") << 8180 << 0x0001;
 }
 
 void TestTotalizer::erasedImageGetsTheDefaults()
