@@ -38,9 +38,6 @@ DevVqFixed::DevVqFixed(QObject *parent, const Layout &layout)
     std::memset(cfgImage + imageSize, 0, bufferSize - imageSize);
     std::memset(nvmImage, 0xFF, nvmSize);
     std::copy(layout.triple, layout.triple + 3, ver);
-    // Erased, but for the system flag: a dump made offline must not set it on a board.
-    if (layout.marker == Layout::Marker::FlagWord)
-        setWord(layout.markerOffset, markerBits);
 }
 
 DevVqFixed::~DevVqFixed()
@@ -332,6 +329,10 @@ void DevVqFixed::createInterface(QWidget *parent)
     }
     top->addStretch(0);
     polishWhenShown();
+    // An image chosen offline is erased, but for the system flag: a dump made of it must
+    // not set the flag on a board. A board's read brings the board's own.
+    if (layout.marker == Layout::Marker::FlagWord)
+        setWord(layout.markerOffset, word(layout.markerOffset) & markerBits);
     stampHeader();
     // The family's own texts, once authored, come back; until then the ones it shares.
     const QString authored = ModelWindow::authoringFolder + QString(layout.helpSaveFile);

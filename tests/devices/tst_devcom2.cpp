@@ -709,6 +709,10 @@ void TestDevCom2::dumpRoundTripAndHiddenSet()
                                       + u32(uidOf(1, typeArr, 2, 9, 9)) + QByteArray(32, 1)
                                       + u32(coinValue) + u16(77)));
     QCOMPARE(int(*value), 77);
+    // A dump without records, as saved of a board without such parameters, changes nothing.
+    QVERIFY(loadDump("none.bin", QByteArray("DevCom2", 8)));
+    QCOMPARE(int(*value), 77);
+    QCOMPARE(quint32(*protection), 0x00010002u);
 }
 
 void TestDevCom2::badDumpsAreRefused_data()
@@ -716,7 +720,6 @@ void TestDevCom2::badDumpsAreRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray head("DevCom2", 8);
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("header only") << head;
     QTest::newRow("short header") << QByteArray("DevCom2");
     QTest::newRow("other header") << QByteArray("DevCom3", 8) + u32(coinValue) + u16(1);
     QTest::newRow("record cut short") << head + u32(coinValue) + u16(1).left(1);
@@ -889,8 +892,9 @@ void TestDevCom2::everyTruncationIsHandled()
 {
     QVERIFY(connectAndRead());
     const QByteArray full = saveDump("full.bin");
-    QList<int> ends;
+    // The header alone is the dump of no records.
     int at = 8;
+    QList<int> ends{at};
     for (CfgPar *par = CfgPar::host[1].firstPar; par; par = par->next)
         ends << (at += 4 + bodyOf(par, false).size());
     for (int length = 0; length < full.size(); ++length)
