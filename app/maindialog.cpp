@@ -625,10 +625,12 @@ QString MainDialog::askForDump(QFileDialog::AcceptMode mode, const QString &capt
         folder = QDir::homePath();
     QFileDialog dialog(this, caption, folder, tr("Binary dump (*.bin)"));
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    // A name typed without one gets the extension that Load's filter shows.
-    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        // A name typed without one gets the extension that Load's filter shows.
+        dialog.setDefaultSuffix(QStringLiteral("bin"));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
