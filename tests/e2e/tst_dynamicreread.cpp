@@ -1,4 +1,5 @@
 #include "boardsfixture.h"
+#include "cfgpar.h"
 #include "cfgparhost.h"
 #include "colorcode.h"
 #include "modal.h"
@@ -184,6 +185,8 @@ private slots:
 
     void laterReadHoldsTheBoardsValues_data();
     void laterReadHoldsTheBoardsValues();
+    void loadWritesTheFilesValues_data();
+    void loadWritesTheFilesValues();
     void alternatingDescriptionsKeepTheStoreBounded();
     void machineSetupAnsweredUnchanged_data();
     void machineSetupAnsweredUnchanged();
@@ -228,6 +231,7 @@ private:
 };
 
 Q_DECLARE_METATYPE(TestDynamicReread::Case)
+Q_DECLARE_METATYPE(QList<Record>)
 
 void TestDynamicReread::laterReadHoldsTheBoardsValues_data()
 {
@@ -341,6 +345,52 @@ void TestDynamicReread::laterReadHoldsTheBoardsValues()
     QTRY_COMPARE(second->dynWritten.toHex(' '), reread.sent.toHex(' '));
 }
 
+void TestDynamicReread::loadWritesTheFilesValues_data()
+{
+    QTest::addColumn<QList<Record>>("board");
+    QTest::addColumn<QList<Record>>("file");
+    QTest::newRow("a background in a mode not offered")
+        << QList<Record>{plain(startupBackground, u16(1) + u16(0x1234) + u16(0x5678))}
+        << QList<Record>{plain(startupBackground, u16(4) + u16(0x07E0) + u16(0xFFFF))};
+    QTest::newRow("an erased background")
+        << QList<Record>{plain(startupBackground, u16(2) + u16(0x1234) + u16(0x5678))}
+        << QList<Record>{plain(startupBackground, u16(0xFFFF) + u16(0xAAAA) + u16(0x5555))};
+    QTest::newRow("view lines no widget can show")
+        << QList<Record>{view(idleText, plainLines()), number(coinValue, 0, 1000, 5)}
+        << QList<Record>{view(idleText, oddLines()), number(coinValue, 0, 1000, 7)};
+}
+
+// The whole configuration written after a Load is the file's, and nothing goes before it.
+void TestDynamicReread::loadWritesTheFilesValues()
+{
+    QFETCH(QList<Record>, board);
+    QFETCH(QList<Record>, file);
+    VQ_REQUIRE_USB();
+    SimBoard *dynamic = newBoard(dynamicDevice, 3);
+    describe(dynamic, {board, {}});
+    QVERIFY(plugUsb(dynamic, 4));
+    startWindow();
+    QVERIFY(waitConnectedAndRead());
+
+    QByteArray body;
+    for (const Record &r : qAsConst(file))
+        body += r.value;
+    const QString path = dir.filePath("load.bin");
+    QFile dump(path);
+    QVERIFY(dump.open(QIODevice::WriteOnly));
+    dump.write(QByteArray("DevCom2", 8) + body);
+    dump.close();
+    const int writes = dynamic->dynWrites;
+    answerFileDialog(path);
+    window->load();
+    const int chunks = (int(body.size()) + 59) / 60;
+    QTRY_COMPARE(dynamic->dynWrites - writes, chunks);
+    QTest::qWait(100);
+    QCOMPARE(dynamic->dynWrites - writes, chunks);
+    QCOMPARE(dynamic->dynWritten.toHex(' '), body.toHex(' '));
+    QCOMPARE(saveDump().toHex(' '), (QByteArray("DevCom2", 8) + body).toHex(' '));
+}
+
 // Two descriptions in turns: a parameter described again is the one described before.
 void TestDynamicReread::alternatingDescriptionsKeepTheStoreBounded()
 {
@@ -358,6 +408,9 @@ void TestDynamicReread::alternatingDescriptionsKeepTheStoreBounded()
     QVERIFY(waitConnectedAndRead());
     const int held = CfgParHost::held();
     const int retiredBefore = CfgParHost::retired.parCount;
+    QSet<CfgPar *> firstRead;
+    for (CfgPar *par = CfgPar::host[1].firstPar; par; par = par->next)
+        firstRead << par;
     QList<int> retired;
     for (int read = 1; read <= 4; ++read) {
         const Description &d = read % 2 ? b : a;
@@ -369,6 +422,12 @@ void TestDynamicReread::alternatingDescriptionsKeepTheStoreBounded()
         QCOMPARE(editors.size(), 30);
         for (ParU16 *editor : editors)
             QCOMPARE(int(editor->par->val), (read % 2 ? 100 : 0) + int(editor->par->uid & 0xFFF));
+        if (read % 2 == 0) {
+            QSet<CfgPar *> listed;
+            for (CfgPar *par = CfgPar::host[1].firstPar; par; par = par->next)
+                listed << par;
+            QCOMPARE(listed, firstRead);
+        }
     }
     QCOMPARE(retired, (QList<int>{30, 30, 30, 30}));
 }
