@@ -761,6 +761,10 @@ void DevCom2::changeMachineSetup()
                                   "so no machine setup was written.")))
         return;
     const QByteArray decoded = QByteArray::fromHex(answer.toUtf8());
+    // OK on the bytes offered changes nothing: the words not shown are 0 or erased, and
+    // writing them erased would change a board that nobody meant to change.
+    if (decoded == QByteArray(reinterpret_cast<const char *>(bytes), 2 * (last + 1)))
+        return;
     const int words = qMin(decoded.size() / 2, setupWords);
     for (int i = 0; i < words; ++i)
         machineSetup[i] = quint16(quint8(decoded[2 * i]) | quint8(decoded[2 * i + 1]) << 8);

@@ -85,6 +85,15 @@ void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 va
     QObject::connect(combo, SIGNAL(currentIndexChanged(int)), editor, SLOT(comboChanged()));
 }
 
+void syncNames(QWidget *editor, unsigned int uid, int width)
+{
+    const QStringList names = read(uid, width).names;
+    // In the order addButtons made them, one per name.
+    const QList<QPushButton *> buttons = editor->findChildren<QPushButton *>();
+    for (int i = 0; i < buttons.size() && i < names.size(); ++i)
+        buttons[i]->setText(names[i]);
+}
+
 void syncButtons(QWidget *editor, quint32 value)
 {
     for (QPushButton *button : editor->findChildren<QPushButton *>())

@@ -33,6 +33,10 @@ void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asG
 void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 value,
               int width);
 
+// The buttons' texts from the model's names, which a later read may change (the coin
+// values of a validator's table).
+void syncNames(QWidget *editor, unsigned int uid, int width);
+
 // Buttons checked by the value, then each combo moved to the last item of the value.
 void syncButtons(QWidget *editor, quint32 value);
 void syncCombos(QWidget *editor, quint32 value);

@@ -4,6 +4,8 @@
 #include "devicecfg.h"
 #include "ui_parbgr.h"
 
+#include <QSignalBlocker>
+
 ParBgr::ParBgr(QWidget *parent, CfgParArr<unsigned short, 3, 0x9000000> *par)
     : Par(parent)
     , ui(new Ui_ParBgr)
@@ -43,6 +45,11 @@ ParBgr::~ParBgr()
 
 void ParBgr::sync()
 {
+    // Shown only: a mode without an entry (erased, or not offered) stays the board's
+    // until the user picks one, as in a freshly built editor.
+    const QSignalBlocker quietMode(ui->mode);
+    const QSignalBlocker quietCol0(ui->col0);
+    const QSignalBlocker quietCol1(ui->col1);
     ui->mode->setCurrentIndex(ui->mode->findData(unsigned((*par)[0])));
     ui->col0->setCurrentColor(ColorCode::toColor((*par)[1]));
     ui->col1->setCurrentColor(ColorCode::toColor((*par)[2]));

@@ -32,6 +32,7 @@ ParM16::~ParM16()
 
 void ParM16::sync()
 {
+    MaskLayout::syncNames(this, unsigned(par->uid), 16);
     MaskLayout::syncButtons(this, par->val);
     MaskLayout::syncCombos(this, par->val);
 }

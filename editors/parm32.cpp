@@ -56,6 +56,7 @@ void ParM32::showInFields(int base)
 void ParM32::sync()
 {
     const quint32 value = quint32(par->val);
+    MaskLayout::syncNames(this, unsigned(par->uid), 32);
     MaskLayout::syncButtons(this, value);
     showInFields(10);
     showInFields(16);

@@ -2,6 +2,8 @@
 
 #include "ui_paru16.h"
 
+#include <QSignalBlocker>
+
 ParU16::ParU16(QWidget *parent, CfgParN<unsigned short, 0x2000000> *par)
     : Par(parent)
     , form(new Ui_ParU16)
@@ -40,6 +42,12 @@ void ParU16::setValue(int x)
 
 void ParU16::sync()
 {
+    // A later read may give another range. Shown only: a value the widgets cannot show
+    // stays in memory as the board sent it until the user edits.
+    const QSignalBlocker quietSlider(form->slider);
+    const QSignalBlocker quietSpin(form->spin);
+    form->slider->setRange(par->min(), par->max());
+    form->spin->setRange(par->min(), par->max());
     form->slider->setValue(*par);
     form->spin->setValue(*par);
 }

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -76,15 +77,20 @@ void ParU16A16::setValue(int x)
 
 void ParU16A16::sync()
 {
+    // As in ParU16: the range of a later read, and nothing stored that is only shown.
     const QList<QSlider *> sliders = findChildren<QSlider *>();
     for (QSlider *slider : sliders) {
         const int row = slider->property("id").toInt();
+        const QSignalBlocker quiet(slider);
+        slider->setRange(par->min(), par->max());
         if (row >= 0 && row < 16)
             slider->setValue((*par)[row]);
     }
     const QList<QSpinBox *> spins = findChildren<QSpinBox *>();
     for (QSpinBox *spin : spins) {
         const int row = spin->property("id").toInt();
+        const QSignalBlocker quiet(spin);
+        spin->setRange(par->min(), par->max());
         if (row >= 0 && row < 16)
             spin->setValue((*par)[row]);
     }

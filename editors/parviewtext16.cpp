@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
+
+#include <vector>
 
 namespace {
 
@@ -148,6 +151,13 @@ void ParViewText16::updateLineItems(int line)
 
 void ParViewText16::sync()
 {
+    // Shown only: a word, a position or a text that no widget can show stays the board's,
+    // as in a freshly built editor, so an edit of one line sends the others as they were.
+    std::vector<QSignalBlocker> quiet;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->property("id").isValid())
+            quiet.emplace_back(w);
+    }
     QGridLayout *grid = ui->gridLayout;
     for (int i = 0; i < 16; ++i) {
         if (auto *edit = widgetAt<QLineEdit>(grid, 2 * i, 1))

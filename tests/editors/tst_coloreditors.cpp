@@ -202,14 +202,23 @@ void TestColorEditors::backgroundModeNotOffered()
     record(0)->color2 = 0x1234;
     QWidget container;
     ParBackground editor(&container, record(0), f.image, 5, ParBackground::Solid, 0, 0);
-    // Reporting was on: the first sync stored the unshown mode as 0 and said so.
+    // No entry shows the mode; it stays in memory, and reporting on or not, nothing is
+    // stored or reported that the user did not pick.
     QCOMPARE(editor.ui->mode->currentIndex(), -1);
-    QCOMPARE(int(record(0)->mode), 0);
-    QVERIFY(editor.ui->col1->isHidden());
+    QCOMPARE(int(record(0)->mode), 2);
+    // The second colour is the stored Waves mode's.
+    QVERIFY(!editor.ui->col1->isHidden());
     QCOMPARE(int(record(0)->color2), 0x1234);
-    QVERIFY(f.model->changes.contains(qMakePair(0, 6)));
-    for (const auto &change : f.model->changes)
-        QCOMPARE(change, qMakePair(0, 6));
+    QVERIFY(f.model->changes.isEmpty());
+    record(0)->mode = 4;
+    editor.sync();
+    QCOMPARE(editor.ui->mode->currentData().toInt(), 4);
+    record(0)->mode = 0xFFFF;
+    editor.sync();
+    QCOMPARE(editor.ui->mode->currentIndex(), -1);
+    QCOMPARE(int(record(0)->mode), 0xFFFF);
+    QVERIFY(editor.ui->col1->isHidden());
+    QVERIFY(f.model->changes.isEmpty());
 }
 
 void TestColorEditors::backgroundSwitchesModes()

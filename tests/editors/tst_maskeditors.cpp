@@ -136,6 +136,8 @@ private slots:
     void toggleStoresBit();
     void syncChecksButtons_data();
     void syncChecksButtons();
+    void syncRenamesButtons_data();
+    void syncRenamesButtons();
 
     void comboCodes_data();
     void comboCodes();
@@ -325,6 +327,43 @@ void TestMaskEditors::toggleStoresBit()
     }
     QCOMPARE(fx.model->changes, Changes());
     QCOMPARE(s.value(), quint32(value));
+}
+
+void TestMaskEditors::syncRenamesButtons_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("order");
+    QTest::newRow("16 grid") << 16 << 0;
+    QTest::newRow("16 list") << 16 << 1;
+    QTest::newRow("32 grid") << 32 << 0;
+    QTest::newRow("32 list") << 32 << 1;
+}
+
+// Names that change after the editor was built (a later read's coin table) reach its
+// buttons in place; the value and the buttons' bits stay.
+void TestMaskEditors::syncRenamesButtons()
+{
+    QFETCH(int, width);
+    QFETCH(int, order);
+    MaskSubject s(width, 0x0005);
+    QStringList before, after;
+    for (int i = 0; i < 16; ++i) {
+        before << QString::number(5 * (i + 1));
+        after << QString::number(100 + i);
+    }
+    hints(s, order, before, QVariant());
+    s.build();
+    fx.model->hints.insert(qMakePair(QString("MaskNames"), s.uid()), after);
+    s.editor->sync();
+    const QList<QPushButton *> buttons = s.buttons();
+    QCOMPARE(buttons.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        QCOMPARE(buttons[i]->text(), after[i]);
+        QCOMPARE(buttons[i]->property("id").toUInt(), 1u << i);
+        QCOMPARE(buttons[i]->isChecked(), i == 0 || i == 2);
+    }
+    QCOMPARE(s.value(), 0x0005u);
+    QVERIFY(fx.model->changes.isEmpty());
 }
 
 void TestMaskEditors::syncChecksButtons_data()

@@ -172,10 +172,24 @@ void TestParamEditors::numberOutsideRange()
     editor.sync();
     QCOMPARE(editor.form->slider->value(), 400);
     QVERIFY(model->changes.isEmpty());
+    // Shown at the range's end, kept in memory: sync stores nothing.
     par.val = 20;
     editor.sync();
-    QCOMPARE(int(par), 100);
-    QCOMPARE(model->changes, (Changes{{int(numberUid), 0}}));
+    QCOMPARE(editor.form->spin->value(), 100);
+    QCOMPARE(int(par), 20);
+    QVERIFY(model->changes.isEmpty());
+
+    // A later description's range reaches the widgets.
+    par.minVal = 0;
+    par.maxVal = 5000;
+    par.val = 3000;
+    editor.sync();
+    QCOMPARE(editor.form->spin->maximum(), 5000);
+    QCOMPARE(editor.form->slider->maximum(), 5000);
+    QCOMPARE(editor.form->spin->value(), 3000);
+    QCOMPARE(editor.form->slider->value(), 3000);
+    QCOMPARE(int(par), 3000);
+    QVERIFY(model->changes.isEmpty());
 }
 
 void TestParamEditors::hsetHidesEveryKind_data()
@@ -286,7 +300,7 @@ void TestParamEditors::arraySync()
     ParU16A16 editor(&container, &par);
     for (int i = 0; i < 16; ++i)
         par[i] = quint16(i * 5);
-    par[15] = 1000; // beyond the range: stored as shown once a widget moves
+    par[15] = 1000; // beyond the range: shown at its end, kept in memory
     editor.sync();
     QGridLayout *grid = editor.form->gridLayout;
     for (int i = 0; i < 15; ++i) {
@@ -294,9 +308,17 @@ void TestParamEditors::arraySync()
         QCOMPARE(qobject_cast<QSpinBox *>(grid->itemAtPosition(i, 3)->widget())->value(), i * 5);
         QCOMPARE(int(par[i]), i * 5);
     }
-    QCOMPARE(int(par[15]), 100);
-    // Rows 1 to 14 moved while their memory already held the value: one report, row 15.
-    QCOMPARE(model->changes, (Changes{{int(arrayUid), 0}}));
+    QCOMPARE(qobject_cast<QSpinBox *>(grid->itemAtPosition(15, 3)->widget())->value(), 100);
+    QCOMPARE(int(par[15]), 1000);
+    QVERIFY(model->changes.isEmpty());
+
+    // A later description's range reaches every row.
+    par.maxVal = 2000;
+    editor.sync();
+    QCOMPARE(qobject_cast<QSlider *>(grid->itemAtPosition(15, 2)->widget())->value(), 1000);
+    QCOMPARE(qobject_cast<QSpinBox *>(grid->itemAtPosition(15, 3)->widget())->maximum(), 2000);
+    QCOMPARE(int(par[15]), 1000);
+    QVERIFY(model->changes.isEmpty());
 }
 
 void TestParamEditors::colourShowsAndStores()
@@ -417,13 +439,13 @@ void TestParamEditors::backgroundSync()
     QVERIFY(!editor.ui->col1->isHidden());
     QVERIFY(model->changes.isEmpty());
 
-    // A mode that the hint does not offer: no entry, and the slot stores 0.
+    // A mode that the hint does not offer: no entry, and the mode stays.
     par[0] = 4;
     editor.sync();
     QCOMPARE(editor.ui->mode->currentIndex(), -1);
-    QCOMPARE(int(par[0]), 0);
+    QCOMPARE(int(par[0]), 4);
     QVERIFY(editor.ui->col1->isHidden());
-    QCOMPARE(model->changes, (Changes{{int(backgroundUid), 0}}));
+    QVERIFY(model->changes.isEmpty());
 }
 
 QTEST_MAIN(TestParamEditors)

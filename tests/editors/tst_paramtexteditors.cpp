@@ -503,22 +503,14 @@ void TestParamTextEditors::viewSync()
     } else {
         editor.sync();
     }
+    // Moved off its entry, the font combo of a size code outside the table shows none;
+    // the line keeps its word, as every line keeps what it held: sync stores nothing.
     for (int i = 0; i < 16; ++i) {
-        LineCase c = lineCases[i % lineCaseCount];
-        if (c.word == 0x70) {
-            // Moved off its entry, the font combo clears the size bits it cannot show.
-            QCOMPARE(par[i].fontAlign, static_cast<unsigned short>(0));
-            c.word = 0;
-        }
+        const LineCase &c = lineCases[i % lineCaseCount];
         checkLine(editor, par, i, c);
         QCOMPARE(par[i].fontAlign, c.word);
     }
-    if (suppressed)
-        QCOMPARE(fx.model->changes, Changes());
-    else
-        QVERIFY(!fx.model->changes.isEmpty());
-    for (const auto &change : fx.model->changes)
-        QCOMPARE(change, qMakePair(int(viewUid), 0));
+    QCOMPARE(fx.model->changes, Changes());
 }
 
 QTEST_MAIN(TestParamTextEditors)

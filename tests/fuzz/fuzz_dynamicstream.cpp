@@ -152,19 +152,12 @@ void readOnce(DevCom2 &model, const QByteArray &setup, bool openTabs)
         checkTabs(model);
 }
 
-// Offered as read and accepted unchanged, the block goes back with the words behind the
-// last one in use erased.
+// Offered as read and accepted unchanged, the block is not written and stays as read.
 void checkMachineSetup(DevCom2 &model)
 {
     quint16 expected[DevCom2::setupWords];
-    int last = 0;
-    for (int i = 0; i < DevCom2::setupWords; ++i) {
+    for (int i = 0; i < DevCom2::setupWords; ++i)
         expected[i] = model.machineSetup[i];
-        if (i > 0 && expected[i] != 0 && expected[i] != 0xFFFF)
-            last = i;
-    }
-    for (int i = last + 1; i < DevCom2::setupWords; ++i)
-        expected[i] = 0xFFFF;
     QString text;
     {
         ModalAnswerer answerer;
@@ -172,14 +165,9 @@ void checkMachineSetup(DevCom2 &model)
         FUZZ_CHECK(answerer.boxes == 1);
     }
     FUZZ_CHECK(text == QLatin1String("not applied"));
-    FUZZ_CHECK(link->setupWrites.size() == 1);
-    const QByteArray sent = link->setupWrites.first();
-    FUZZ_CHECK(sent.size() == setupBytes);
-    for (int i = 0; i < DevCom2::setupWords; ++i) {
-        FUZZ_CHECK(quint8(sent.at(2 * i)) == (expected[i] & 0xFF));
-        FUZZ_CHECK(quint8(sent.at(2 * i + 1)) == expected[i] >> 8);
+    FUZZ_CHECK(link->setupWrites.isEmpty());
+    for (int i = 0; i < DevCom2::setupWords; ++i)
         FUZZ_CHECK(model.machineSetup[i] == expected[i]);
-    }
     for (const DevTab *tab : model.tabs) {
         const auto editors = tab->content->findChildren<Par *>();
         for (const Par *editor : editors)
