@@ -808,8 +808,12 @@ bool MainDialog::eventFilter(QObject *watched, QEvent *event)
             button->setAutoDefault(false);
         return false;
     }
-    if (event->type() == QEvent::Show && !closedSections.isEmpty())
-        disableOpened(watched);
+    if (!closedSections.isEmpty()) {
+        if (event->type() == QEvent::Show)
+            disableOpened(watched);
+        else if (inClosedSection(watched, event))
+            return true;
+    }
     if (watched == ui->scrollArea && event->type() == QEvent::ScrollPrepare) {
         auto *prepare = static_cast<QScrollPrepareEvent *>(event);
         const QScrollBar *h = ui->scrollArea->horizontalScrollBar();
@@ -821,6 +825,34 @@ bool MainDialog::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Input sent straight to a widget of a closed section, which a disabled one would refuse.
+bool MainDialog::inClosedSection(QObject *watched, QEvent *event) const
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+        break;
+    default:
+        return false;
+    }
+    if (!watched->isWidgetType())
+        return false;
+    for (auto *w = static_cast<QWidget *>(watched); w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_Disabled) && closedSections.contains(w))
+            return true;
+    }
+    return false;
 }
 
 void MainDialog::disableOpened(QObject *shown)

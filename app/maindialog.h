@@ -154,6 +154,7 @@ private:
     void setInterfaceEnabled(bool enable);
     // A closed section that opens while the interface is disabled is disabled whole.
     void disableOpened(QObject *shown);
+    bool inClosedSection(QObject *watched, QEvent *event) const;
     QString versionText() const;
     QString serviceCode() const;
     // Takes every widget of the scroll area out, but those kept, and its layout with them.
