@@ -380,6 +380,66 @@ void MainDialog::rebuildInterface()
     }
 }
 
+namespace {
+
+bool isSectionContents(const QWidget *widget)
+{
+    const QString &name = widget->objectName();
+    return name == QLatin1String("tabContents") || name == QLatin1String("tab2Content");
+}
+
+// The closed sections' contents below widget, not looking inside hidden widgets.
+void findClosedSections(QWidget *widget, QList<QPointer<QWidget>> *closed)
+{
+    for (QObject *child : widget->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *w = static_cast<QWidget *>(child);
+        if (w->isWindow())
+            continue;
+        if (!w->isHidden())
+            findClosedSections(w, closed);
+        else if (isSectionContents(w) && w->isEnabled())
+            *closed << w;
+    }
+}
+
+} // namespace
+
+// Disabling a widget walks every widget below it. A closed section is hidden and takes no
+// input, so the walk around a read stops there: its contents alone is marked disabled,
+// and should it open meanwhile it is disabled whole.
+void MainDialog::setInterfaceEnabled(bool enable)
+{
+    QWidget *root = ui->scrollAreaWidgetContents;
+    if (enable == root->isEnabled()) {
+        root->setEnabled(enable);
+        return;
+    }
+    if (!enable) {
+        closedSections.clear();
+        findClosedSections(root, &closedSections);
+        for (QWidget *contents : qAsConst(closedSections))
+            contents->setAttribute(Qt::WA_Disabled);
+        root->setEnabled(false);
+        return;
+    }
+    root->setEnabled(true);
+    for (const QPointer<QWidget> &contents : qAsConst(openedWhileDisabled)) {
+        if (contents)
+            contents->setEnabled(true);
+    }
+    // One disabled meanwhile by its model holds its mark: disabled whole now.
+    for (const QPointer<QWidget> &contents : qAsConst(closedSections)) {
+        if (contents && contents->testAttribute(Qt::WA_ForceDisabled)) {
+            contents->setEnabled(true);
+            contents->setEnabled(false);
+        }
+    }
+    closedSections.clear();
+    openedWhileDisabled.clear();
+}
+
 void MainDialog::offerCommands()
 {
     const bool built = !selectMode;
@@ -396,7 +456,7 @@ void MainDialog::offerCommands()
         editsHeld = offered.holdEdits;
         Par::disableUpdates += editsHeld ? 1 : -1;
     }
-    ui->scrollAreaWidgetContents->setEnabled(offered.edit);
+    setInterfaceEnabled(offered.edit);
     ui->butLoad->setEnabled(offered.load);
     ui->butSave->setEnabled(offered.save);
     ui->butDevSave->setEnabled(offered.store);
@@ -795,6 +855,12 @@ bool MainDialog::eventFilter(QObject *watched, QEvent *event)
             button->setAutoDefault(false);
         return false;
     }
+    if (!closedSections.isEmpty()) {
+        if (event->type() == QEvent::Show)
+            disableOpened(watched);
+        else if (inClosedSection(watched, event))
+            return true;
+    }
     if (watched == ui->scrollArea && event->type() == QEvent::ScrollPrepare) {
         auto *prepare = static_cast<QScrollPrepareEvent *>(event);
         const QScrollBar *h = ui->scrollArea->horizontalScrollBar();
@@ -806,6 +872,46 @@ bool MainDialog::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Input sent straight to a widget of a closed section, which a disabled one would refuse.
+bool MainDialog::inClosedSection(QObject *watched, QEvent *event) const
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+        break;
+    default:
+        return false;
+    }
+    if (!watched->isWidgetType())
+        return false;
+    for (auto *w = static_cast<QWidget *>(watched); w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_Disabled) && closedSections.contains(w))
+            return true;
+    }
+    return false;
+}
+
+void MainDialog::disableOpened(QObject *shown)
+{
+    for (const QPointer<QWidget> &contents : qAsConst(closedSections)) {
+        if (contents != shown || !contents->testAttribute(Qt::WA_Disabled)
+            || contents->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        contents->setAttribute(Qt::WA_Disabled, false);
+        contents->setEnabled(false);
+        openedWhileDisabled << contents;
+    }
 }
 
 void MainDialog::keyPressEvent(QKeyEvent *event)

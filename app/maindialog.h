@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QPointer>
 #include <QSettings>
 #include <QString>
 
@@ -158,6 +159,10 @@ private:
     void boardLeft();
     // Enables the interface and the commands for where the board stands.
     void offerCommands();
+    void setInterfaceEnabled(bool enable);
+    // A closed section that opens while the interface is disabled is disabled whole.
+    void disableOpened(QObject *shown);
+    bool inClosedSection(QObject *watched, QEvent *event) const;
     QString versionText() const;
     QString serviceCode() const;
     // Takes every widget of the scroll area out, but those kept, and its layout with them.
@@ -167,6 +172,10 @@ private:
 
     // Par::disableUpdates is raised while the board is not read.
     bool editsHeld = false;
+    // While the interface is disabled: the closed sections' contents, marked disabled
+    // alone, and those of them that opened meanwhile and were disabled whole.
+    QList<QPointer<QWidget>> closedSections;
+    QList<QPointer<QWidget>> openedWhileDisabled;
     // Runs while a board is read: one whose model exchanges nothing is asked now and then.
     QTimer *boardCheck = nullptr;
     // The layout key of the current model that the interface was built for.

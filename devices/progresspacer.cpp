@@ -1,21 +1,11 @@
 #include "progresspacer.h"
 
-#include <QEvent>
-#include <QPainter>
 #include <QProgressBar>
-#include <QStyle>
-#include <QStyleOptionProgressBar>
 
 namespace {
 
 // About one display refresh.
 constexpr int intervalMs = 16;
-
-// The bar's own style option, as its paintEvent fills it.
-struct BarOption : QProgressBar
-{
-    using QProgressBar::initStyleOption;
-};
 
 } // namespace
 
@@ -23,61 +13,44 @@ ProgressPacer::ProgressPacer(QProgressBar *bar)
     : bar(bar)
 {
     later.setSingleShot(true);
-    connect(&later, &QTimer::timeout, this, [this] {
-        paintCopy();
-        if (this->bar)
-            this->bar->update();
-    });
+    connect(&later, &QTimer::timeout, this, &ProgressPacer::allowPaint);
     if (!bar)
         return;
-    // Runs inside setValue, before the bar decides whether to repaint.
+    updatesWereEnabled = bar->updatesEnabled();
+    // Runs inside setValue, before the bar repaints itself.
     connect(bar, &QProgressBar::valueChanged, this, &ProgressPacer::valueChanged);
-    bar->installEventFilter(this);
 }
 
 ProgressPacer::~ProgressPacer()
 {
-    if (!bar)
-        return;
-    bar->removeEventFilter(this);
-    // The last value shows as the bar itself paints it.
-    bar->update();
+    // The last value shows as soon as events run.
+    if (bar && updatesWereEnabled)
+        bar->setUpdatesEnabled(true);
 }
 
 void ProgressPacer::valueChanged()
 {
-    if (!sincePaint.isValid() || sincePaint.elapsed() >= intervalMs)
-        paintCopy();
-    else if (!later.isActive())
+    if (!bar || !updatesWereEnabled)
+        return;
+    if (!sincePaint.isValid() || sincePaint.elapsed() >= intervalMs) {
+        // Due: the bar repaints itself in this setValue.
+        later.stop();
+        bar->setUpdatesEnabled(true);
+        sincePaint.start();
+        return;
+    }
+    // Held: repaint() does nothing while updates are off; what the window system asks
+    // for is still painted.
+    bar->setUpdatesEnabled(false);
+    if (!later.isActive())
         later.start(int(intervalMs - sincePaint.elapsed()));
 }
 
-void ProgressPacer::paintCopy()
+void ProgressPacer::allowPaint()
 {
-    if (!bar || !bar->isVisible())
+    if (!bar)
         return;
-    const qreal ratio = bar->devicePixelRatioF();
-    copy = QPixmap(bar->size() * ratio);
-    copy.setDevicePixelRatio(ratio);
-    copy.fill(Qt::transparent);
-    // Painted as the bar paints itself; rendering the widget would lay out its window.
-    void (QProgressBar::*init)(QStyleOptionProgressBar *) const = &BarOption::initStyleOption;
-    QStyleOptionProgressBar option;
-    (bar->*init)(&option);
-    QPainter painter(&copy);
-    painter.setFont(bar->font());
-    painter.setPen(bar->palette().color(bar->foregroundRole()));
-    bar->style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, bar);
+    // Turning updates on schedules the bar's paint with the next events.
+    bar->setUpdatesEnabled(true);
     sincePaint.start();
-}
-
-bool ProgressPacer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == bar && event->type() == QEvent::Paint && !copy.isNull()
-        && copy.size() == bar->size() * copy.devicePixelRatio()) {
-        QPainter painter(bar);
-        painter.drawPixmap(0, 0, copy);
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -6,8 +6,13 @@
 // the cost of a configuration frame inside the window against the same frame of the
 // model's transfer outside it, and the resident memory. The board runs in a thread of
 // its own, so that its work is not counted as the window's. Run inside a private network
-// namespace:
+// namespace, offscreen or on an X server:
 //   tests/harness/vqtest --net build/bench/app/bench_window [rounds] [case...]
+//   tests/harness/vqtest --net xvfb-run -a -s "-screen 0 1280x1024x24" env
+//       QT_QPA_PLATFORM=xcb build/bench/app/bench_window [rounds] [case...]
+// After the read it opens every section in turn, as a user clicking each one would, and
+// prints the slowest first opening, the resident memory with all of them open and how
+// many combo box popups exist then.
 // Each round of each case runs in a fresh process (the program builds one interface per
 // run); the figures are medians over the rounds, with the slowest round beside them.
 
@@ -21,6 +26,7 @@
 #include "usbio.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -28,6 +34,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -375,6 +382,8 @@ int runCase(const Case &c, const QString &imagePath)
     double outsideCpuSum = 0;
     const int rounds = 5;
     bool failed = false;
+    // A read of the board that is read already: the link as a command gets it.
+    ModelWindow::Acting acting(ModelWindow::session(), ModelWindow::Use::Command);
     for (int r = 0; r < rounds; ++r) {
         failed |= DeviceCfg::current->devRead(&alone);
         const std::vector<Stamp> stamps = sim.take();
@@ -394,14 +403,63 @@ int runCase(const Case &c, const QString &imagePath)
     bar->hide();
     const double barMs = barSum / rounds;
 
+    // Every section opened in turn, the ones inside an opened one too, each until the
+    // event loop has nothing left of it (layout, polish and paint).
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    settle();
+    double openMax = 0;
+    QString openSlowest;
+    int opened = 0;
+    QSet<QPushButton *> clicked;   // the dynamic device's tabs show one at a time
+    for (bool more = true; more && opened < 1000;) {
+        more = false;
+        auto buttons = window.findChildren<QPushButton *>("tabButton");
+        buttons += window.findChildren<QPushButton *>("tab2Button");
+        for (QPushButton *b : qAsConst(buttons)) {
+            if (b->isChecked() || !b->isVisible() || clicked.contains(b))
+                continue;
+            clicked.insert(b);
+            const double t0 = nowMs();
+            b->click();
+            settle();
+            const double ms = nowMs() - t0;
+            ++opened;
+            if (ms > openMax) {
+                openMax = ms;
+                openSlowest = b->text();
+            }
+            more = true;
+            break;
+        }
+    }
+    settle();
+    const double openRssKb = statusKb("VmRSS:");
+    int popups = 0;
+    const auto combos = window.findChildren<QComboBox *>();
+    for (QComboBox *combo : combos) {
+        for (QObject *child : combo->children()) {
+            if (qstrcmp(child->metaObject()->className(), "QComboBoxPrivateContainer") == 0)
+                ++popups;
+        }
+    }
+    const int widgets = QApplication::allWidgets().size();
+    openSlowest.replace(' ', '_');
+
     std::printf("build %.2f firstframe %.3f frame %.4f outside %.4f bar %.4f framecpu %.4f "
                 "outsidecpu %.4f tail %.2f sync %.2f total %.2f cpu %.2f idle %.2f rss %.0f "
-                "hwm %.0f%s\n",
+                "hwm %.0f open %.2f opened %d openrss %.0f popups %d combos %d "
+                "widgets %d slowest %s%s\n",
                 firstReadMs - identMs, firstFrame, insideMs, outsideMs, barMs, insideCpuMs,
                 outsideCpuMs, hiddenMs - lastReadMs,
                 syncedMs - hiddenMs,
                 syncedMs - identMs, syncedCpuMs - identCpuMs, idleMs - syncedMs, rssKb, hwmKb,
-                failed ? " failed" : "");
+                openMax, opened, openRssKb, popups, int(combos.size()), widgets,
+                openSlowest.isEmpty() ? "-" : qPrintable(openSlowest), failed ? " failed" : "");
     return 0;
 }
 
@@ -413,16 +471,29 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+QByteArray mostOften(const QMap<QByteArray, int> &counts)
+{
+    QByteArray best;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (best.isEmpty() || it.value() > counts.value(best))
+            best = it.key();
+    }
+    return best;
+}
+
 // Runs every round of every case as a child process and prints the table.
 int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
 {
     QTemporaryDir dir;
-    std::printf("%-16s %7s %7s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s %7s %6s\n", "case",
+    std::printf("%-16s %7s %7s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s %7s %6s %7s %7s %6s %6s "
+                "%6s %7s  %s\n", "case",
                 "ident->", "max", "cpu", "build", "1st fr.", "frame", "outside", "ratio",
-                "cpu r.", "w. bar", "tail", "sync", "idle", "RSS");
-    std::printf("%-16s %7s %7s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s %7s %6s\n", "",
+                "cpu r.", "w. bar", "tail", "sync", "idle", "RSS", "open", "max", "RSS",
+                "sect.", "popups", "widgets", "slowest");
+    std::printf("%-16s %7s %7s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s %7s %6s %7s %7s %6s %6s "
+                "%6s %7s  %s\n", "",
                 "synced", "ms", "ms", "ms", "ms", "us", "us", "", "", "us", "ms", "ms", "ms",
-                "MB");
+                "MB", "ms", "ms", "MB", "", "", "", "section");
     for (const Case *c : chosen) {
         const QString image = dir.filePath(QString(c->name) + ".bin");
         if (c->triple[1] != SimBoard::dynamicClass) {
@@ -432,6 +503,7 @@ int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
             }
         }
         QMap<QString, std::vector<double>> figures;
+        QMap<QByteArray, int> slowest;
         for (int r = 0; r < rounds; ++r) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -443,6 +515,7 @@ int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
             const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
             for (int i = 0; i + 1 < words.size(); i += 2)
                 figures[words[i]].push_back(words[i + 1].toDouble());
+            slowest[words.value(words.indexOf("slowest") + 1)] += 1;
             if (words.contains("failed"))
                 std::fprintf(stderr, "%s: a read outside the window failed\n", c->name);
         }
@@ -453,14 +526,18 @@ int runAll(const QString &self, int rounds, const QList<const Case *> &chosen)
         const double frameCpu = median(figures["framecpu"]);
         const double outsideCpu = median(figures["outsidecpu"]);
         std::printf("%-16s %7.1f %7.1f %7.1f %7.1f %7.2f %7.1f %7.1f %6.2f %6.2f %7.1f %7.2f "
-                    "%7.2f %7.2f %6.1f\n",
+                    "%7.2f %7.2f %6.1f %7.1f %7.1f %6.1f %6.0f %6.0f %7.0f  %s\n",
                     c->name, total, worst, median(figures["cpu"]), median(figures["build"]),
                     median(figures["firstframe"]), frame * 1000, outside * 1000,
                     outside > 0 ? frame / outside : 0,
                     outsideCpu > 0 ? frameCpu / outsideCpu : 0, median(figures["bar"]) * 1000,
                     median(figures["tail"]),
                     median(figures["sync"]), median(figures["idle"]),
-                    median(figures["rss"]) / 1024);
+                    median(figures["rss"]) / 1024, median(figures["open"]),
+                    *std::max_element(figures["open"].begin(), figures["open"].end()),
+                    median(figures["openrss"]) / 1024, median(figures["opened"]),
+                    median(figures["popups"]), median(figures["widgets"]),
+                    mostOften(slowest).constData());
         std::fflush(stdout);
     }
     return 0;

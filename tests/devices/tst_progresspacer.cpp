@@ -43,6 +43,7 @@ private slots:
     void showsWhatTheBarPaints();
     void everyValueIsSet();
     void barPaintsItselfAfterwards();
+    void repaintsAtDisplayRate();
 
 private:
     // Two bars side by side in a styled window: the paced one and one left alone.
@@ -121,6 +122,39 @@ void TestProgressPacer::barPaintsItselfAfterwards()
     plain->setFormat("Update %p%");
     plain->setValue(8160);
     QVERIFY(sameLook(paced, plain));
+}
+
+// Each repaint of the bar is one paint and flush of its window. Values set faster than the
+// display refreshes repaint it about once a refresh, not once a value.
+void TestProgressPacer::repaintsAtDisplayRate()
+{
+    struct CountRepaints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::UpdateRequest;
+            return false;
+        }
+    } repaints;
+    QCoreApplication::processEvents();
+    window->installEventFilter(&repaints);
+    QElapsedTimer clock;
+    clock.start();
+    int values = 0;
+    {
+        ProgressPacer pace(paced);
+        for (int off = 60; off < 8192; off += 60, ++values)
+            paced->setValue(off);
+    }
+    const qint64 elapsed = clock.elapsed();
+    window->removeEventFilter(&repaints);
+    QVERIFY2(repaints.count <= 2 + elapsed / 16,
+             qPrintable(QString("%1 repaints for %2 values in %3 ms")
+                            .arg(repaints.count).arg(values).arg(elapsed)));
+    // The last value still shows.
+    plain->setValue(8160);
+    QTRY_VERIFY_WITH_TIMEOUT(sameLook(paced, plain), 2000);
 }
 
 QTEST_MAIN(TestProgressPacer)
