@@ -134,7 +134,7 @@ private:
     ParCol *colourEditor();
     // The editor whose dialog or popup the row opens.
     QWidget *editor(const Replacement &row);
-    // Opens what the row opens on editor; returns once the dialog is closed.
+    // Opens what the row opens on editor; a dialog returns only once it is closed.
     static void open(Opened opened, QWidget *editor);
 };
 
