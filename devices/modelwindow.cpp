@@ -1,11 +1,16 @@
 #include "modelwindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -34,6 +39,36 @@ public:
         }
     }
 };
+
+// Editors' dialogs and popups running on the stack, and what waits for them to return.
+int openedNow = 0;
+QList<QPointer<QWidget>> discardedMeanwhile;
+
+bool opensFrom(const QWidget *window, const QWidget *widget)
+{
+    for (const QWidget *up = window->parentWidget(); up; up = up->parentWidget()) {
+        if (up == widget)
+            return true;
+    }
+    return false;
+}
+
+// What widget opened, a dialog of a dialog too, is closed: a dialog as if cancelled, so
+// that its event loop returns and its action does nothing.
+void closeOpenedBy(QWidget *widget)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->isVisible() || !opensFrom(window, widget))
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+        else if (auto *combo = qobject_cast<QComboBox *>(window->parentWidget()))
+            combo->hidePopup();
+        else
+            window->close();
+    }
+}
 
 } // namespace
 
@@ -112,12 +147,34 @@ ModelWindow::Acting::~Acting()
 
 void ModelWindow::discard(QWidget *widget)
 {
+    closeOpenedBy(widget);
     widget->hide();
     LeavingFilter filter;
     QCoreApplication::instance()->installEventFilter(&filter);
     widget->setParent(nullptr);
     QCoreApplication::instance()->removeEventFilter(&filter);
-    widget->deleteLater();
+    // A dialog's event loop returns into the editor that opened it.
+    if (openedNow > 0)
+        discardedMeanwhile << widget;
+    else
+        widget->deleteLater();
+}
+
+ModelWindow::Opened::Opened()
+{
+    ++openedNow;
+}
+
+ModelWindow::Opened::~Opened()
+{
+    if (--openedNow > 0)
+        return;
+    // Posted from here, deleted once the editor's code has returned to an event loop.
+    const QList<QPointer<QWidget>> waiting = std::exchange(discardedMeanwhile, {});
+    for (const QPointer<QWidget> &widget : waiting) {
+        if (widget)
+            widget->deleteLater();
+    }
 }
 
 QString ModelWindow::filePath(const QString &name)

@@ -61,8 +61,21 @@ public:
     static QString filePath(const QString &name);
     // Where help texts are saved and resources are looked for first.
     static const char authoringFolder[];
-    // Takes a widget out of the window at once; it is deleted once its events are over.
+    // Takes a widget out of the window at once: the dialogs and popups it opened are
+    // closed as if cancelled, and it is deleted once its events are over and no editor's
+    // dialog runs on the stack any more.
     static void discard(QWidget *widget);
+
+    // While it exists, an editor's dialog or popup runs its event loop on the stack: what
+    // the window discards meanwhile (that editor among it) goes once the last has returned.
+    class Opened
+    {
+    public:
+        Opened();
+        ~Opened();
+        Opened(const Opened &) = delete;
+        Opened &operator=(const Opened &) = delete;
+    };
 
     // The link for the innermost action, as link() explains.
     virtual BoardIo *boardIo() const = 0;

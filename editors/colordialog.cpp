@@ -1,5 +1,7 @@
 #include "colordialog.h"
 
+#include "modelwindow.h"
+
 #include <QBoxLayout>
 #include <QLayout>
 #include <QLayoutItem>
@@ -67,6 +69,8 @@ ColorDialog::~ColorDialog() = default;
 QColor ColorDialog::getColor(const QColor &initial, QWidget *parent, const QString &title,
                              QColorDialog::ColorDialogOptions options)
 {
+    // Whatever opened it stays until it has returned.
+    const ModelWindow::Opened open;
     ColorDialog dialog(parent);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);

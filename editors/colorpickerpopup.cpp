@@ -156,13 +156,17 @@ void ColorPickerPopup::choose(ColorPickerItem *item)
 
 void ColorPickerPopup::getColorFromDialog()
 {
+    // The picker and its editor stay while the dialog and the box below are open.
+    const ModelWindow::Opened open;
+    const QPointer<ColorPickerPopup> self(this);
     // The same call as QColorDialog::getRgba, which is deprecated in Qt 5.15.
     const quint64 asked = ModelWindow::session();
     const QColor picked = QColorDialog::getColor(QColor::fromRgba(lastColor.rgba()),
                                                  parentWidget(), QString(),
                                                  QColorDialog::ShowAlphaChannel);
-    // A colour chosen for one board's configuration is not given to another's.
-    if (!picked.isValid() || !ModelWindow::stillFor(asked, parentWidget()))
+    // Cancelled, also by the program when the interface was replaced. A colour chosen for
+    // one board's configuration is not given to another's.
+    if (!self || !picked.isValid() || !ModelWindow::stillFor(asked, parentWidget()))
         return;
     const QColor col = QColor::fromRgba(picked.rgba());
     insertColor(col, tr("Custom"), -1);
@@ -281,6 +285,7 @@ void ColorPickerPopup::mouseReleaseEvent(QMouseEvent *e)
 
 void ColorPickerPopup::exec()
 {
+    const ModelWindow::Opened open;
     QPointer<ColorPickerPopup> self(this);
     show();
     QEventLoop loop;

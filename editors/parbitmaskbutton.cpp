@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -108,6 +109,9 @@ void ParBitmaskButton::paintEvent(QPaintEvent *)
 
 void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
 {
+    // Declared before the dialog: the editor stays until the dialog has gone.
+    const ModelWindow::Opened open;
+    const QPointer<ParBitmaskButton> self(this);
     QDialog dialog(this);
     dialogSession = ModelWindow::session();
     dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -159,8 +163,9 @@ void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
     layout->addLayout(row);
 
     dialog.exec();
-    // The strip shows what the dialog stored.
-    update();
+    // The strip shows what the dialog stored; a replaced interface keeps it until here.
+    if (self)
+        update();
 }
 
 bool ParBitmaskButton::stillForTheDialogsBoard()
