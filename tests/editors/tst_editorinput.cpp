@@ -316,16 +316,18 @@ void TestEditorInput::unfocusedWidgetPassesTheWheelToThePage()
     const QByteArray image(reinterpret_cast<char *>(f.image), sizeof f.image);
     const int before = shown(target);
 
+    QList<bool> scrolled;
     for (int notches : {-1, 1, -1, 1}) {
         const int at = page.scrolled();
         QWidget *under = turnWheel(target, notches);
         QVERIFY(under == target || target->isAncestorOf(under));
-        QVERIFY(page.scrolled() != at);
+        scrolled << (page.scrolled() != at);
     }
-    QCOMPARE(shown(target), before);
     QCOMPARE(f.model->changes, Changes());
+    QCOMPARE(shown(target), before);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(f.image), sizeof f.image), image);
     QVERIFY(!target->hasFocus());
+    QCOMPARE(scrolled, (QList<bool>{true, true, true, true}));
 }
 
 void TestEditorInput::focusedWidgetTakesTheWheel_data()
