@@ -46,11 +46,28 @@ void EditorInput::guardWidget(QWidget *widget)
     widget->installEventFilter(filter());
 }
 
+void EditorInput::holdString(QLineEdit *edit)
+{
+    // The line edit's own limit is 32767 characters; a string has up to maxLen bytes,
+    // and so at most as many characters.
+    edit->setMaxLength(String::maxLen);
+    connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+        const QByteArray utf8 = edit->text().toUtf8();
+        if (utf8.size() <= String::maxLen)
+            return;
+        String kept;
+        kept.add(utf8.constData());
+        const bool modified = edit->isModified();
+        edit->setText(QString::fromUtf8(kept.constData()));
+        edit->setModified(modified);
+    });
+}
+
 QLineEdit *EditorInput::textLine(const QString &text, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
-    // Set before the text, which a shorter limit would cut.
-    edit->setMaxLength(String::maxLen);
+    // Before the text, which the default limit would cut.
+    holdString(edit);
     edit->setText(text);
     return edit;
 }

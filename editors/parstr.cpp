@@ -1,8 +1,7 @@
 #include "parstr.h"
 
+#include "editorinput.h"
 #include "ui_parstr.h"
-
-#include "bytestring.h"
 
 namespace {
 
@@ -24,8 +23,7 @@ ParStr::ParStr(QWidget *parent, CfgParStr *par)
     const unsigned uid = unsigned(par->uid);
     if (isSecret(uid))
         ui->lineEdit->setEchoMode(QLineEdit::Password);
-    // The whole string, which the line edit's default limit would cut.
-    ui->lineEdit->setMaxLength(String::maxLen);
+    EditorInput::holdString(ui->lineEdit);
     ui->lineEdit->setText(QString::fromUtf8(par->str.constData()));
     connect(ui->lineEdit, SIGNAL(editingFinished()), this, SLOT(textChanged()));
 
@@ -49,12 +47,8 @@ void ParStr::textChanged()
     // Return and the loss of focus both end an edit; only the first one stores.
     if (!ui->lineEdit->isModified())
         return;
-    const QByteArray typed = ui->lineEdit->text().toUtf8();
     par->str.len = 0;
-    par->str.add(typed.constData());
-    // A text past the string's bound was cut: the field shows what is kept.
-    if (par->str.len != typed.size())
-        ui->lineEdit->setText(QString::fromUtf8(par->str.constData()));
+    par->str.add(ui->lineEdit->text().toUtf8().constData());
     ui->lineEdit->setModified(false);
     memoryChange(int(par->uid), 0);
 }

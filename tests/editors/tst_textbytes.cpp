@@ -279,7 +279,7 @@ void TestTextBytes::pasteBeyondTheBoundIsCutAtACharacter_data()
 }
 
 // A paste whose UTF-8 passes the string's bound is kept up to the last whole character;
-// the string editor then shows what was kept.
+// the field then shows what was kept.
 void TestTextBytes::pasteBeyondTheBoundIsCutAtACharacter()
 {
     QFETCH(int, editor);
@@ -300,8 +300,10 @@ void TestTextBytes::pasteBeyondTheBoundIsCutAtACharacter()
     QCOMPARE(int(text.len), kept);
     QCOMPARE(bytesOf(text), pasted.left(kept));
     QCOMPARE(model->changes.size(), 1);
-    if (qobject_cast<ParStr *>(e.get()))
-        QCOMPARE(field->text().toUtf8(), pasted.left(kept));
+    QCOMPARE(field->text().toUtf8(), pasted.left(kept));
+    // Leaving the field after that stores nothing more.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(model->changes.size(), 1);
 }
 
 QTEST_MAIN(TestTextBytes)
