@@ -1,6 +1,7 @@
 #include "masklayout.h"
 
 #include "devicecfg.h"
+#include "editorinput.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -82,6 +83,7 @@ void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 va
     }
     grid->addWidget(combo, 0, 0);
     combo->setFocusPolicy(Qt::NoFocus);
+    EditorInput::guardWidget(combo);
     QObject::connect(combo, SIGNAL(currentIndexChanged(int)), editor, SLOT(comboChanged()));
 }
 

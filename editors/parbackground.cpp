@@ -1,6 +1,7 @@
 #include "parbackground.h"
 
 #include "colorcode.h"
+#include "editorinput.h"
 #include "ui_parbackground.h"
 
 #include <QSignalBlocker>
@@ -38,6 +39,7 @@ ParBackground::ParBackground(QWidget *parent, ViewBgr *bgr, void *base, int offe
     sync();
 
     setupTitle(ui->label, unsigned(id));
+    EditorInput::guard(this);
 }
 
 ParBackground::~ParBackground()

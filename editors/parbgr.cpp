@@ -2,6 +2,7 @@
 
 #include "colorcode.h"
 #include "devicecfg.h"
+#include "editorinput.h"
 #include "ui_parbgr.h"
 
 #include <QSignalBlocker>
@@ -34,6 +35,7 @@ ParBgr::ParBgr(QWidget *parent, CfgParArr<unsigned short, 3, 0x9000000> *par)
     connect(ui->col1, SIGNAL(colorChanged(QColor)), this, SLOT(col1Change(QColor)));
 
     setupTitle(ui->label, uid);
+    EditorInput::guard(this);
     if (uid & 0x800)
         hide();
 }

@@ -1,5 +1,6 @@
 #include "parinverter.h"
 
+#include "editorinput.h"
 #include "ui_parinverter.h"
 #include "ui_parinvertercell.h"
 
@@ -30,6 +31,7 @@ ParInverter::ParInverter(QWidget *parent, unsigned char *value, void *base)
     connect(form->butEnable, SIGNAL(toggled(bool)), this, SLOT(setInvEnable(bool)));
 
     setupNumberTitle(form, parent, unsigned(id));
+    EditorInput::guard(this);
 }
 
 ParInverter::~ParInverter()

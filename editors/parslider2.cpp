@@ -1,5 +1,6 @@
 #include "parslider2.h"
 
+#include "editorinput.h"
 #include "ui_parslider2.h"
 #include "ui_parslider2cell.h"
 
@@ -49,6 +50,7 @@ void ParSlider2::setUp(QWidget *parent, int min, int max, int flags)
         form->label->setProperty("nvmem", 1);
 
     setupNumberTitle(form, parent, unsigned(id));
+    EditorInput::guard(this);
 }
 
 int ParSlider2::current() const

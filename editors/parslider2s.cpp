@@ -1,5 +1,6 @@
 #include "parslider2s.h"
 
+#include "editorinput.h"
 #include "ui_parslider2.h"
 #include "ui_parslider2cell.h"
 
@@ -24,6 +25,7 @@ ParSlider2s::ParSlider2s(QWidget *parent, short *value, void *base, short min, s
         form->label->setProperty("nvmem", 1);
 
     setupNumberTitle(form, parent, unsigned(id));
+    EditorInput::guard(this);
 }
 
 ParSlider2s::~ParSlider2s()

@@ -1,5 +1,6 @@
 #include "parstr.h"
 
+#include "editorinput.h"
 #include "ui_parstr.h"
 
 namespace {
@@ -22,6 +23,7 @@ ParStr::ParStr(QWidget *parent, CfgParStr *par)
     const unsigned uid = unsigned(par->uid);
     if (isSecret(uid))
         ui->lineEdit->setEchoMode(QLineEdit::Password);
+    EditorInput::holdString(ui->lineEdit);
     ui->lineEdit->setText(QString::fromUtf8(par->str.constData()));
     connect(ui->lineEdit, SIGNAL(editingFinished()), this, SLOT(textChanged()));
 

@@ -1,6 +1,7 @@
 #include "partext.h"
 
 #include "colorcode.h"
+#include "editorinput.h"
 #include "ui_partext.h"
 
 ParText::ParText(QWidget *parent, ViewText *vt, void *base, QString const &defText,
@@ -55,6 +56,7 @@ ParText::ParText(QWidget *parent, ViewText *vt, void *base, QString const &defTe
     connect(ui->align, SIGNAL(currentIndexChanged(int)), this, SLOT(alignChange()));
 
     setupTitle(ui->label, unsigned(id));
+    EditorInput::guard(this);
 }
 
 ParText::ParText(QWidget *parent, unsigned short *textWord, void *base,
@@ -86,6 +88,7 @@ ParText::ParText(QWidget *parent, unsigned short *textWord, void *base,
     setupTitle(ui->label, unsigned(id), hidden);
     if (hidden)
         ui->lineEdit->setObjectName("pgName");
+    EditorInput::guard(this);
 }
 
 ParText::~ParText()

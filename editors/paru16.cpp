@@ -1,5 +1,6 @@
 #include "paru16.h"
 
+#include "editorinput.h"
 #include "ui_paru16.h"
 
 #include <QSignalBlocker>
@@ -21,6 +22,7 @@ ParU16::ParU16(QWidget *parent, CfgParN<unsigned short, 0x2000000> *par)
     connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
 
     setupTitle(form->label, unsigned(par->uid));
+    EditorInput::guard(this);
     if (par->uid & 0x800)
         hide();
 }

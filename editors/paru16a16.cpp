@@ -1,5 +1,6 @@
 #include "paru16a16.h"
 
+#include "editorinput.h"
 #include "ui_paru16a16.h"
 
 #include <QLabel>
@@ -45,6 +46,7 @@ ParU16A16::ParU16A16(QWidget *parent, CfgParValArr<unsigned short, 16, 0x8000000
         connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
     }
     setupTitle(form->label, unsigned(par->uid));
+    EditorInput::guard(this);
     if (par->uid & 0x800)
         hide();
 }

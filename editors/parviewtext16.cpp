@@ -1,6 +1,7 @@
 #include "parviewtext16.h"
 
 #include "colorcode.h"
+#include "editorinput.h"
 #include "qtcolorpicker.h"
 #include "ui_parviewtext16.h"
 
@@ -74,7 +75,7 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
 
         grid->addWidget(new QLabel(QString::number(i + 1), this), row, 0);
 
-        auto *edit = new QLineEdit(shown(line.lineText), this);
+        auto *edit = EditorInput::textLine(shown(line.lineText), this);
         edit->setProperty("id", i);
         grid->addWidget(edit, row, 1, 1, 4);
         connect(edit, SIGNAL(editingFinished()), this, SLOT(textChange()));
@@ -131,6 +132,7 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
 
     const unsigned uid = unsigned(par->uid);
     setupTitle(ui->label, uid);
+    EditorInput::guard(this);
     if (uid & 0x800)
         hide();
 }

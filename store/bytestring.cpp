@@ -58,8 +58,19 @@ void String::add(const char *s)
     if (!s)
         return;
     size_t n = strlen(s);
-    if (n > size_t(maxLen - len))
+    if (n > size_t(maxLen - len)) {
         n = size_t(maxLen - len);
+        // Cut before the character the limit falls in, not inside its UTF-8 sequence;
+        // a sequence has at most three continuation bytes.
+        const auto continues = [s](size_t i) {
+            return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+        };
+        size_t cut = n;
+        while (cut > 0 && n - cut < 3 && continues(cut))
+            --cut;
+        if (!continues(cut))
+            n = cut;
+    }
     const int need = len + int(n) + 1;
     if (allocSize < need)
         reserveExact(need, true);

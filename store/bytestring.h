@@ -14,7 +14,8 @@ public:
 
     // Writes a NUL behind the bytes and returns the buffer; null without a buffer.
     char *constData();
-    // Appends the bytes of s up to its NUL; what would pass maxLen is dropped.
+    // Appends the bytes of s up to its NUL; what would pass maxLen is dropped, from the
+    // start of the UTF-8 character the limit falls in.
     void add(const char *s);
 
     // Longest string: the buffer keeps one byte for the NUL within its u16 size.

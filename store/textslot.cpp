@@ -60,28 +60,31 @@ void TextSlot::setWord(unsigned short value)
     bytes[1] = static_cast<unsigned char>(value >> 8);
 }
 
+QByteArray TextSlot::storedBytes() const
+{
+    const unsigned short offset = word();
+    TextPoolOwner *model = imageOwner();
+    unsigned char *image = model ? model->textBase() : nullptr;
+    if (offset == 0 || offset == 0xFFFF || !image)
+        return QByteArray();
+    // An offset that leaves the image, or a text without a NUL before its end, is no
+    // text.
+    const long wordPos = reinterpret_cast<unsigned char *>(offsetWord) - image;
+    const long textPos = reversed ? wordPos - offset : wordPos + offset;
+    if (textPos < 0 || textPos >= imageSize)
+        return QByteArray();
+    const auto *first = image + textPos;
+    const void *nul = memchr(first, 0, size_t(imageSize - textPos));
+    if (!nul)
+        return QByteArray();
+    const int n = int(static_cast<const unsigned char *>(nul) - first);
+    return QByteArray(reinterpret_cast<const char *>(first), n);
+}
+
 void TextSlot::getText(QLineEdit *edit)
 {
     editor = edit;
-    const unsigned short offset = word();
-    QString text;
-    TextPoolOwner *model = imageOwner();
-    unsigned char *image = model ? model->textBase() : nullptr;
-    if (offset != 0 && offset != 0xFFFF && image) {
-        // An offset that leaves the image, or a text without a NUL before its end, is
-        // shown as no text.
-        const long wordPos = reinterpret_cast<unsigned char *>(offsetWord) - image;
-        const long textPos = reversed ? wordPos - offset : wordPos + offset;
-        if (textPos >= 0 && textPos < imageSize) {
-            const auto *first = image + textPos;
-            const void *nul = memchr(first, 0, size_t(imageSize - textPos));
-            if (nul) {
-                const int n = int(static_cast<const unsigned char *>(nul) - first);
-                text = QString::fromUtf8(reinterpret_cast<const char *>(first), n);
-            }
-        }
-    }
-    edit->setText(text);
+    edit->setText(QString::fromUtf8(storedBytes()));
 }
 
 void TextSlot::setText(QLineEdit *edit)
@@ -95,19 +98,28 @@ void TextSlot::setText(QLineEdit *edit)
     const QList<TextSlot *> order = texts;
     TextPoolOwner *model = imageOwner();
     unsigned char *image = model ? model->textBase() : nullptr;
+    // Taken before the pool is overwritten: a text whose line edit still shows what it
+    // holds keeps its bytes, also those that are no valid UTF-8 and so show otherwise.
+    QList<QByteArray> held;
+    for (TextSlot *slot : order)
+        held << slot->storedBytes();
 
-    for (TextSlot *slot : order) {
+    for (int i = 0; i < order.size(); ++i) {
+        TextSlot *slot = order[i];
         // A slot destroyed meanwhile is gone from the list.
         if (!texts.contains(slot))
             continue;
         const unsigned short old = slot->word();
         unsigned short now = 0;
-        const QString text = slot->editor ? slot->editor->text() : QString();
-        if (!text.isEmpty()) {
-            const QByteArray utf8 = text.toUtf8();
-            const int n = utf8.size();
+        QByteArray bytes;
+        if (slot->editor) {
+            const QString text = slot->editor->text();
+            bytes = text == QString::fromUtf8(held[i]) ? held[i] : text.toUtf8();
+        }
+        if (!bytes.isEmpty()) {
+            const int n = bytes.size();
             if (left > n) {
-                memcpy(cursor, utf8.constData(), size_t(n));
+                memcpy(cursor, bytes.constData(), size_t(n));
                 cursor[n] = 0;
                 const auto *at = reinterpret_cast<unsigned char *>(slot->offsetWord);
                 now = static_cast<unsigned short>(reversed ? at - cursor : cursor - at);

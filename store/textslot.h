@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPointer>
 
@@ -8,7 +9,8 @@ class TextPoolOwner;
 
 // A display text of a fixed configuration image: a u16 offset word that points, relative
 // to the word itself, at a NUL-terminated UTF-8 text in the image's text pool. Every edit
-// packs all texts again, in slot order, and writes the pool and the words that moved.
+// packs all texts again, in slot order, and writes the pool and the words that moved;
+// a text whose line edit was not edited keeps the bytes it had.
 class TextSlot
 {
 public:
@@ -41,6 +43,8 @@ public:
     static TextPoolOwner *(*owner)();
 
 private:
+    // The bytes of the text the word points at, without its NUL; empty for no text.
+    QByteArray storedBytes() const;
     unsigned short word() const;
     void setWord(unsigned short value);
 };

@@ -417,10 +417,8 @@ void TestFileCommands::returnInAnEditorClicksNoButton()
     QVERIFY(spin->hasFocus());
     QTest::keyClick(spin, Qt::Key_Return);
     QCOMPARE(ypos(), 19);
-    // The spin box confirms its own value, which it stores again.
-    const auto writes = link->callsOf("writeCfg");
-    QCOMPARE(writes.size(), 1);
-    QCOMPARE(writes.first().addr, 304);
+    // Return commits what the spin box shows; a value that did not change is not sent.
+    QVERIFY(link->callsOf("writeCfg").isEmpty());
     QCOMPARE(spin->value(), 40);
 }
 

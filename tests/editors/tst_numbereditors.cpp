@@ -210,8 +210,9 @@ void TestNumberEditors::hiddenTitleKeepsOnlyTheSpinBox()
     QSpinBox *spin = unsignedEditor->form->spin;
     spin->selectAll();
     QTest::keyClicks(spin, "42");
+    QTest::keyClick(spin, Qt::Key_Return);
     QCOMPARE(int(*f.word(4)), 42);
-    QCOMPARE(f.model->changes, (Changes{{4, 2}, {4, 2}}));
+    QCOMPARE(f.model->changes, (Changes{{4, 2}}));
 }
 
 void TestNumberEditors::outOfRangeKeptUntilAWidgetChanges()

@@ -230,9 +230,12 @@ void TestParText::typedPositionsAreStored()
     QCOMPARE(editor.ui->yposCombo->currentIndex(), 2);
     editor.ui->yposSpin->selectAll();
     QTest::keyClicks(editor.ui->yposSpin, "215");
+    // "2" and "21" were no position the user meant: the number counts once committed.
+    QCOMPARE(int(vt->ypos), 80);
+    QVERIFY(model->changes.isEmpty());
+    QTest::keyClick(editor.ui->yposSpin, Qt::Key_Return);
     QCOMPARE(int(vt->ypos), 215);
-    // "2", "21", "215": every value taken is stored and reported.
-    QCOMPARE(model->changes, (Changes{{104, 2}, {104, 2}, {104, 2}}));
+    QCOMPARE(model->changes, (Changes{{104, 2}}));
     // The chooser keeps its entry until the font size changes or sync runs.
     QCOMPARE(editor.ui->yposCombo->currentIndex(), 2);
 }

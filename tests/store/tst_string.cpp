@@ -57,6 +57,8 @@ private slots:
     void addGrowsToExactlyTheNeed_data();
     void addGrowsToExactlyTheNeed();
     void addStopsAtTheLongestString();
+    void addCutsBeforeACharacterThatDoesNotFit_data();
+    void addCutsBeforeACharacterThatDoesNotFit();
     void copiesAreDeep();
     void viewTextStreamForms_data();
     void viewTextStreamForms();
@@ -234,6 +236,45 @@ void TestString::addStopsAtTheLongestString()
     QCOMPARE(int(s.len), String::maxLen);
     s.add(nullptr);
     QCOMPARE(int(s.len), String::maxLen);
+}
+
+void TestString::addCutsBeforeACharacterThatDoesNotFit_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("added");
+    QTest::addColumn<int>("kept"); // bytes of added that are kept
+    const auto repeated = [](const char *character, int times) {
+        return QByteArray(character).repeated(times);
+    };
+    QTest::newRow("ASCII") << QByteArray() << QByteArray(70000, 'a') << String::maxLen;
+    QTest::newRow("two-byte characters fill it exactly")
+        << QByteArray() << repeated("\xc3\xa9", 40000) << String::maxLen;
+    QTest::newRow("two-byte characters after one byte")
+        << QByteArray("a") << repeated("\xc3\xa9", 40000) << String::maxLen - 2;
+    QTest::newRow("three-byte characters")
+        << QByteArray() << repeated("\xe2\x82\xac", 30000) << 21844 * 3;
+    QTest::newRow("four-byte characters")
+        << QByteArray() << repeated("\xf0\x9f\x98\x80", 20000) << 16383 * 4;
+    QTest::newRow("four-byte characters after three bytes")
+        << QByteArray("abc") << repeated("\xf0\x9f\x98\x80", 20000) << 16382 * 4;
+    QTest::newRow("no UTF-8: cut at the bound")
+        << QByteArray() << QByteArray(70000, '\x80') << String::maxLen;
+    QTest::newRow("fits: nothing cut")
+        << QByteArray("ab") << repeated("\xe2\x82\xac", 21844) << 21844 * 3;
+}
+
+// A text that does not fit loses whole characters, never a part of one.
+void TestString::addCutsBeforeACharacterThatDoesNotFit()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, added);
+    QFETCH(int, kept);
+    String s;
+    s.add(before.constData());
+    s.add(added.constData());
+    QCOMPARE(int(s.len), before.size() + kept);
+    QCOMPARE(held(s), before + added.left(kept));
+    QVERIFY(int(s.len) <= String::maxLen);
 }
 
 void TestString::copiesAreDeep()
