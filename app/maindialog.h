@@ -114,6 +114,8 @@ private:
     // Creates the links, and in the main program the bridge board's model.
     void createLinks();
     void disconnectLinks();
+    // The window closed and the program ends: the links give up what they do.
+    void abandonLinks();
     // The link of the board connected, whether it was read or not.
     BoardIo *currentLink() const;
     bool readModel(QProgressBar *bar);
@@ -159,6 +161,8 @@ private:
 
     // Par::disableUpdates is raised while the board is not read.
     bool editsHeld = false;
+    // The window was closed; what still unwinds shows nothing more.
+    bool windowClosed = false;
     // Runs while a board is read: one whose model exchanges nothing is asked now and then.
     QTimer *boardCheck = nullptr;
     // The layout key of the current model that the interface was built for.

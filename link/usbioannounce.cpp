@@ -20,7 +20,8 @@ void UsbIo::scan()
         const int id = libusb_get_bus_number(dev) << 16 | libusb_get_device_address(dev);
         if (id == openId)
             found = true;
-        if (!DevIo::scanEnabled || announced.contains(id))
+        // A board being opened waits for its identification: no other is probed beside.
+        if (!DevIo::scanEnabled || handle || announced.contains(id))
             continue;
         const QString name = checkDev(id, dev);
         if (name.isEmpty())
