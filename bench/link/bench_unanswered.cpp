@@ -10,6 +10,7 @@
 #include "benchsupport.h"
 #include "devio.h"
 #include "recordingmodel.h"
+#include "silentlistener.h"
 #include "simboard.h"
 #include "simusbbus.h"
 #include "simusbdevice.h"
@@ -18,13 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTcpSocket>
 #include <QTimer>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,39 +74,6 @@ void runFor(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-// A listening socket whose one-place queue is taken: the next connection's SYN is
-// dropped, as by an address where nobody answers.
-class SilentListener
-{
-public:
-    ~SilentListener()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    bool start(quint16 listenPort)
-    {
-        port = listenPort;
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(fd, 0) != 0)
-            return false;
-        filler.connectToHost(QHostAddress::LocalHost, port);
-        return filler.waitForConnected(2000);
-    }
-
-    quint16 port = 0;
-
-private:
-    int fd = -1;
-    QTcpSocket filler;
-};
 
 } // namespace
 
