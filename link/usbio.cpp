@@ -149,6 +149,52 @@ int UsbIo::bulk(unsigned char endpoint, unsigned char *data, int length, int *do
     return r;
 }
 
+int UsbIo::stringDescriptor(libusb_device_handle *h, int index, int language,
+                            unsigned char *data, int size)
+{
+    unsigned char request[LIBUSB_CONTROL_SETUP_SIZE + 255];
+    size = qBound(0, size, 255);
+    libusb_fill_control_setup(request, LIBUSB_ENDPOINT_IN, LIBUSB_REQUEST_GET_DESCRIPTOR,
+                              quint16(LIBUSB_DT_STRING << 8 | (index & 0xFF)), quint16(language),
+                              quint16(size));
+    libusb_transfer *transfer = libusb_alloc_transfer(0);
+    if (!transfer)
+        return LIBUSB_ERROR_NO_MEM;
+    libusb_fill_control_transfer(transfer, h, request, nullptr, nullptr, controlTimeout);
+    const int r = await(transfer);
+    const int got = qBound(0, transfer->actual_length, size);
+    libusb_free_transfer(transfer);
+    if (r != 0)
+        return r;
+    std::memcpy(data, request + LIBUSB_CONTROL_SETUP_SIZE, size_t(got));
+    return got;
+}
+
+int UsbIo::readProduct(libusb_device_handle *h, int index, unsigned char *text, int size)
+{
+    if (size < 1)
+        return LIBUSB_ERROR_INVALID_PARAM;
+    // The first language the board offers, then the string in it.
+    unsigned char languages[4];
+    int r = stringDescriptor(h, 0, 0, languages, sizeof languages);
+    if (r < 0)
+        return r;
+    if (r != 4 || languages[0] < 4 || languages[1] != LIBUSB_DT_STRING)
+        return LIBUSB_ERROR_IO;
+    unsigned char descriptor[255];
+    r = stringDescriptor(h, index, word(languages, 2), descriptor, sizeof descriptor);
+    if (r < 0)
+        return r;
+    if (r < 2 || descriptor[0] > r || descriptor[1] != LIBUSB_DT_STRING)
+        return LIBUSB_ERROR_IO;
+    // UTF-16 to ASCII, as libusb does: any other character becomes '?'.
+    int n = 0;
+    for (int at = 2; at + 1 < descriptor[0] && n < size - 1; at += 2)
+        text[n++] = (descriptor[at] & 0x80) || descriptor[at + 1] ? '?' : descriptor[at];
+    text[n] = 0;
+    return n;
+}
+
 int UsbIo::await(libusb_transfer *transfer)
 {
     int ended = 0;
@@ -279,7 +325,10 @@ QString UsbIo::takeProduct(int id, libusb_device *dev, libusb_device_handle *&h,
     libusb_device_descriptor desc;
     unsigned char text[256] = {};
     if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.iProduct == 0
-        || libusb_get_string_descriptor_ascii(h, desc.iProduct, text, sizeof text) < 0) {
+        || readProduct(h, desc.iProduct, text, sizeof text) < 0 || !h) {
+        // The edition's board may have been closed while it was asked.
+        if (!h)
+            return QString();
         release(h);
         qDebug("Error libusb_get_string_descriptor_ascii");
         return QString();

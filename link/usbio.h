@@ -83,6 +83,8 @@ public:
     static constexpr int usbEventSlice = 5000;
     // How long a transfer that was cancelled may take to end (ms).
     static constexpr int cancelWait = 1000;
+    // Time-out of a string descriptor request, as libusb's own (ms).
+    static constexpr unsigned int controlTimeout = 1000;
     // How long after a missed reply it may still come; the next request waits for it.
     static constexpr int lateReplyWait = 600;
     // Exchanges in a row without a reply after which a connected UDP board has left.
@@ -120,6 +122,8 @@ public:
     QHash<int, libusb_device *> devices;
     // Ids announced or refused; not probed again until a board is opened.
     QSet<int> announced;
+    // Ids being probed; a scan that runs during the probe's wait leaves them alone.
+    QSet<int> probing;
 
 signals:
     void newDevice(QString name, int id);
@@ -170,6 +174,12 @@ private:
     // One bulk transfer on the open board, as libusb_bulk_transfer reports it; events
     // run while it waits, so a board that does not answer freezes nothing.
     int bulk(unsigned char endpoint, unsigned char *data, int length, int *done);
+    // The product string of the board h has open, as libusb_get_string_descriptor_ascii
+    // reads it, with events running while the board is asked.
+    int readProduct(libusb_device_handle *h, int index, unsigned char *text, int size);
+    // One string descriptor into data; its length, or a libusb error.
+    int stringDescriptor(libusb_device_handle *h, int index, int language, unsigned char *data,
+                         int size);
     // Submits transfer and runs events until it has ended; its result as a libusb error.
     int await(libusb_transfer *transfer);
     // Cancels the transfers in flight on h (every one without h) and waits for them.

@@ -4,6 +4,7 @@
 #include "usbio.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include <libusb.h>
 
@@ -21,10 +22,17 @@ void UsbIo::scan()
         if (id == openId)
             found = true;
         // A board being opened waits for its identification: no other is probed beside.
-        if (!DevIo::scanEnabled || handle || announced.contains(id))
+        if (!DevIo::scanEnabled || handle || announced.contains(id) || probing.contains(id))
             continue;
+        const QPointer<UsbIo> self(this);
+        probing.insert(id);
         const QString name = checkDev(id, dev);
-        if (name.isEmpty())
+        if (!self)
+            return;
+        probing.remove(id);
+        // Events ran while the board was asked: another may have been opened meanwhile, or
+        // the program begun to end.
+        if (name.isEmpty() || !DevIo::scanEnabled || handle || abandoned)
             continue;
         libusb_ref_device(dev);
         libusb_device *old = devices.value(id);

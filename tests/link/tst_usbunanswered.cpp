@@ -1,6 +1,6 @@
-// A USB board that never answers its identification, against either program's link: the
-// window's events and timers keep running while the link waits for the answer, and the
-// board is tried again at a later scan.
+// A USB board that never answers its identification or its product string, against either
+// program's link: the window's events and timers keep running while the link waits for
+// the answer, and the board is tried again at a later scan where the link retries it.
 #include "netguard.h"
 #include "simboard.h"
 #include "simusbbus.h"
@@ -10,10 +10,10 @@
 #include "devio.h"
 #endif
 
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
 
 class TestUsbUnanswered : public QObject
@@ -24,7 +24,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
-    void identificationWaitLetsEventsRunAndIsTriedAgain();
+    void unansweredBoardLetsEventsRun_data();
+    void unansweredBoardLetsEventsRun();
 
 private:
     SimUsbBus *bus = nullptr;
@@ -43,13 +44,32 @@ void TestUsbUnanswered::cleanupTestCase()
     bus = nullptr;
 }
 
-void TestUsbUnanswered::identificationWaitLetsEventsRunAndIsTriedAgain()
+void TestUsbUnanswered::unansweredBoardLetsEventsRun_data()
 {
+    QTest::addColumn<bool>("silentProduct");
+    QTest::addColumn<bool>("triedAgain");
+    QTest::newRow("identification") << false << true;
+#ifdef VQ_USB_EDITION
+    // The edition keeps a board whose product string it could not read out of its scans.
+    QTest::newRow("product string") << true << false;
+#else
+    QTest::newRow("product string") << true << true;
+#endif
+}
+
+void TestUsbUnanswered::unansweredBoardLetsEventsRun()
+{
+    QFETCH(bool, silentProduct);
+    QFETCH(bool, triedAgain);
     if (!bus || !bus->inMockEnvironment())
         QSKIP("needs umockdev's preload library (run through ctest)");
     SimBoard board;
-    board.addFault({SimBoard::Fault::NoReply, 1, -1, -1, 0, 0});
-    SimUsbDevice device(bus, &board, SimUsbDevice::Setup());
+    SimUsbDevice::Setup setup;
+    if (silentProduct)
+        setup.stringsSilent = true;
+    else
+        board.addFault({SimBoard::Fault::NoReply, 1, -1, -1, 0, 0});
+    SimUsbDevice device(bus, &board, setup);
     QVERIFY(device.plug());
 
     auto io = std::make_unique<UsbIo>(nullptr);
@@ -60,36 +80,34 @@ void TestUsbUnanswered::identificationWaitLetsEventsRunAndIsTriedAgain()
     QObject::connect(io.get(), &UsbIo::newDevice, io.get(),
                      [&io](const QString &, int id) { io->open(id); });
 #endif
-    // Inside a try, the board's handle is open and it is not yet the link's board.
-    const auto trying = [&io] { return io->handle && io->openId == -1; };
+    QSignalSpy connected(io.get(), &UsbIo::connected);
 
-    // What runs while the link waits: a timer of the window, and an event posted when the
-    // board has been asked.
-    int ticksDuringTry = 0;
+    // A timer of the window, counting its ticks inside a scan: while the link waits for
+    // the board.
+    bool inScan = false;
+    int scans = 0;
+    int ticksInScan = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ticksDuringTry += trying() ? 1 : 0; });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticksInScan += inScan ? 1 : 0; });
     ticker.start(1);
-    std::atomic<int> asked{0};
-    int postedDuringTry = 0;
-    board.observer = [&](const SimBoard::Frame &frame, const SimBoard::Answer &) {
-        if (!frame.data.startsWith(QByteArray("\x01\x00", 2)))
-            return;
-        ++asked;
-        // From umockdev's thread to the window's.
-        QMetaObject::invokeMethod(
-            &ticker, [&] { postedDuringTry += trying() ? 1 : 0; }, Qt::QueuedConnection);
+    const auto scan = [&] {
+        inScan = true;
+        io->scan();
+        inScan = false;
+        ++scans;
     };
 
-    for (int scan = 1; scan <= 2; ++scan) {
-        QMetaObject::invokeMethod(io.get(), "scan", Qt::QueuedConnection);
-        QTRY_COMPARE_WITH_TIMEOUT(asked.load(), scan, 3000);
-        // The try ends unanswered: nothing connected, the board closed again.
-        QTRY_VERIFY_WITH_TIMEOUT(!io->handle, 3000);
-        QCOMPARE(io->openId, -1);
-        QCOMPARE(postedDuringTry, scan);
-    }
-    QVERIFY(ticksDuringTry > 0);
-    board.observer = nullptr;
+    QTimer::singleShot(0, io.get(), scan);
+    QTRY_COMPARE_WITH_TIMEOUT(scans, 1, 5000);
+    QVERIFY(ticksInScan > 0);
+    QVERIFY(device.counts().claims > 0);
+    QVERIFY(!io->handle);
+    const int claims = device.counts().claims;
+
+    QTimer::singleShot(0, io.get(), scan);
+    QTRY_COMPARE_WITH_TIMEOUT(scans, 2, 5000);
+    QCOMPARE(device.counts().claims > claims, triedAgain);
+    QCOMPARE(connected.count(), 0);
     io.reset();
     device.unplug();
 }
