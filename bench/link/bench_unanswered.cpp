@@ -1,7 +1,8 @@
 // How long a board that does not answer keeps the event loop from running: the longest
 // gap between the ticks of a 1 ms timer while
-//   - the USB link scans an emulated board that never answers its identification (the
-//     scan is run every 600 ms instead of every 4 s, tries times), and
+//   - the USB link scans an emulated board that never answers its identification, or
+//     never its product string (the scan is run every 1.2 s instead of every 4 s, tries
+//     times), and
 //   - the network link connects to a bridge address that takes no connection (its SYN is
 //     dropped, so the connect waits for its whole time-out).
 // Run inside a private network namespace, under umockdev for the USB part:
@@ -89,32 +90,40 @@ int main(int argc, char *argv[])
     GapMeter meter;
 
     if (bus.inMockEnvironment()) {
-        SimBoard board;
-        board.addFault({SimBoard::Fault::NoReply, 1, -1, -1, 0, 0});
         RecordingModel model("Bench", nullptr,
                              [](RecordingModel *, quint16, quint16, quint16) { return true; });
-        SimUsbDevice device(&bus, &board, SimUsbDevice::Setup());
-        device.plug();
-        DevIo::scanEnabled = true;
-        UsbIo io(nullptr);
-        io.scanTimer->stop();
-        QObject::connect(&io, &UsbIo::newDevice, &io,
-                         [&io](const QString &, int id) { io.open(id); });
-        runFor(100);
-        board.clearFrames();
-        meter.start();
-        for (int i = 0; i < tries; ++i) {
-            QTimer::singleShot(0, &io, &UsbIo::scan);
+        for (const bool silentProduct : {false, true}) {
+            SimBoard board;
+            SimUsbDevice::Setup setup;
+            setup.devnum = silentProduct ? 3 : 2;
+            if (silentProduct)
+                setup.stringsSilent = true;
+            else
+                board.addFault({SimBoard::Fault::NoReply, 1, -1, -1, 0, 0});
+            SimUsbDevice device(&bus, &board, setup);
+            device.plug();
+            DevIo::scanEnabled = true;
+            UsbIo io(nullptr);
+            io.scanTimer->stop();
+            QObject::connect(&io, &UsbIo::newDevice, &io,
+                             [&io](const QString &, int id) { io.open(id); });
+            runFor(100);
+            board.clearFrames();
+            const SimUsbDevice::Counts before = device.counts();
+            meter.start();
+            for (int i = 0; i < tries; ++i) {
+                QTimer::singleShot(0, &io, &UsbIo::scan);
+                runFor(1200);
+            }
             runFor(600);
+            meter.stop();
+            std::printf("USB board that never answers its %s: %d scans, opened %d times, "
+                        "longest event-loop gap %.1f ms (%d ticks)\n",
+                        silentProduct ? "product string" : "identification", tries,
+                        device.counts().opens - before.opens, meter.longestMs(),
+                        meter.tickCount());
+            device.unplug();
         }
-        runFor(600);
-        meter.stop();
-        int asked = 0;
-        for (const QByteArray &frame : board.received(SimBoard::Frame::Usb))
-            asked += frame.startsWith(QByteArray("\x01\x00", 2)) ? 1 : 0;
-        std::printf("USB board without an answer: %d scans, %d identifications asked, "
-                    "longest event-loop gap %.1f ms (%d ticks)\n",
-                    tries, asked, meter.longestMs(), meter.tickCount());
     } else {
         std::printf("USB: not under umockdev's preload library, skipped\n");
     }
