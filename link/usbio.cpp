@@ -190,7 +190,7 @@ int UsbIo::readProduct(libusb_device_handle *h, int index, unsigned char *text, 
     // UTF-16 to ASCII, as libusb does: any other character becomes '?'.
     int n = 0;
     for (int at = 2; at + 1 < descriptor[0] && n < size - 1; at += 2)
-        text[n++] = (descriptor[at] & 0x80) || descriptor[at + 1] ? '?' : descriptor[at];
+        text[n++] = ((descriptor[at] & 0x80) || descriptor[at + 1]) ? '?' : descriptor[at];
     text[n] = 0;
     return n;
 }
