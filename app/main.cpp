@@ -16,6 +16,9 @@ int main(int argc, char **argv)
     scaleFactor = scaleFactorForDpi(dpi);
 
     MainDialog dialog;
+    // Closing the window ends the program, also in the middle of a transfer or with a
+    // window of the program's own still open.
+    QObject::connect(&dialog, &QDialog::finished, &app, &QCoreApplication::quit);
     dialog.show();
     return app.exec();
 }

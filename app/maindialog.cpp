@@ -167,6 +167,12 @@ MainDialog::MainDialog(QWidget *parent)
 
     // The main program's links come with the bridge board's model, the last registered.
     createLinks();
+    // Closed in the middle of a transfer, the window goes at once, and the board gets
+    // nothing more.
+    connect(this, &QDialog::finished, this, [this] {
+        windowClosed = true;
+        abandonLinks();
+    });
 }
 
 MainDialog::~MainDialog()
@@ -589,7 +595,8 @@ void MainDialog::readBoard()
     session.readEnded(failed);
     heldIncomplete = failed;
     if (failed) {
-        QMessageBox::critical(this, QObject::tr("Load"), QObject::tr(Edition::readFailed));
+        if (!windowClosed)
+            QMessageBox::critical(this, QObject::tr("Load"), QObject::tr(Edition::readFailed));
         session.endJob();
         return;
     }

@@ -119,6 +119,8 @@ private:
     // Creates the links, and in the main program the bridge board's model.
     void createLinks();
     void disconnectLinks();
+    // The window closed and the program ends: the links give up what they do.
+    void abandonLinks();
     // The link of the board connected, whether it was read or not.
     BoardIo *currentLink() const;
     bool readModel(QProgressBar *bar);
@@ -176,6 +178,9 @@ private:
     // alone, and those of them that opened meanwhile and were disabled whole.
     QList<QPointer<QWidget>> closedSections;
     QList<QPointer<QWidget>> openedWhileDisabled;
+
+    // The window was closed; what still unwinds shows nothing more.
+    bool windowClosed = false;
     // Runs while a board is read: one whose model exchanges nothing is asked now and then.
     QTimer *boardCheck = nullptr;
     // The layout key of the current model that the interface was built for.

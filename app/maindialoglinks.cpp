@@ -95,6 +95,12 @@ void MainDialog::disconnectLinks()
         tcp->disconnect(this);
 }
 
+void MainDialog::abandonLinks()
+{
+    usb->abandon();
+    tcp->abandon();
+}
+
 BoardIo *MainDialog::currentLink() const
 {
     return io;

@@ -118,7 +118,7 @@ TcpIo::~TcpIo()
 
 void TcpIo::scan()
 {
-    if (DevIo::scanEnabled)
+    if (DevIo::scanEnabled && !abandoned)
         udp->writeDatagram("DSCR", 4, QHostAddress::Broadcast, bridgePort);
 }
 
@@ -198,8 +198,9 @@ void TcpIo::announceAgain(int id, const QHostAddress &from, quint16 port, bool w
 bool TcpIo::open(int id)
 {
     // One board at a time, on this link or the other one.
-    if (tcp || !DevIo::scanEnabled)
+    if (tcp || !DevIo::scanEnabled || abandoned)
         return false;
+    missed = 0;
     tcp = new QTcpSocket(this);
     // A board that sends what nobody asked for costs no more than this.
     tcp->setReadBufferSize(readLimit);
@@ -208,14 +209,23 @@ bool TcpIo::open(int id)
     connect(tcp, &QAbstractSocket::disconnected, this, &TcpIo::close);
 
     const TcpDevice device = found.value(id);
-    tcp->connectToHost(device.address, device.port, QIODevice::ReadWrite);
-    if (!tcp->waitForConnected(connectTimeout)) {
+    const QPointer<TcpIo> self(this);
+    const bool reached = connectTo(device);
+    if (!self)
+        return false;
+    if (!reached) {
         // An error reported during the wait may already have released the socket.
         if (tcp) {
             tcp->disconnect(this);
-            delete tcp;
+            tcp->deleteLater();
             tcp = nullptr;
         }
+        return false;
+    }
+    // A board connected while the connection was made keeps the window: nothing is sent.
+    if (!DevIo::scanEnabled) {
+        close();
+        oneBoardAtATime();
         return false;
     }
 
@@ -261,6 +271,8 @@ bool TcpIo::open(int id)
         close();
         return false;
     }
+    if (abandoned)
+        return false;
     // A board connected meanwhile (the waits run events) keeps the window.
     if (!DevIo::scanEnabled) {
         close();
@@ -274,6 +286,55 @@ bool TcpIo::open(int id)
     close();
     refuseVersion();
     return false;
+}
+
+bool TcpIo::connectTo(const TcpDevice &device)
+{
+    // Events run meanwhile: a bridge that never answers does not freeze the window.
+    tcp->connectToHost(device.address, device.port, QIODevice::ReadWrite);
+    QElapsedTimer clock;
+    clock.start();
+    const QPointer<TcpIo> self(this);
+    while (tcp && tcp->state() != QAbstractSocket::ConnectedState
+           && tcp->state() != QAbstractSocket::UnconnectedState) {
+        const qint64 left = connectTimeout - clock.elapsed();
+        if (left <= 0)
+            break;
+        const bool ran = waitOnConnection(int(qMin<qint64>(left, eventSlice)));
+        if (!self)
+            return false;
+        if (!ran)
+            abandon();
+    }
+    return tcp && tcp->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpIo::waitOnConnection(int ms)
+{
+    QEventLoop wait;
+    QTimer slice;
+    slice.setSingleShot(true);
+    connect(&slice, &QTimer::timeout, &wait, &QEventLoop::quit);
+    connect(tcp, &QIODevice::readyRead, &wait, &QEventLoop::quit);
+    connect(tcp, &QAbstractSocket::stateChanged, &wait, &QEventLoop::quit);
+    slice.start(ms);
+    // An event loop that returns at once without running is one of a program that is
+    // quitting: what it waits for would never be read.
+    return wait.exec() >= 0;
+}
+
+void TcpIo::abandon()
+{
+    abandoned = true;
+    scanTimer->stop();
+    udp->close();
+    if (!tcp)
+        return;
+    // What the socket still buffers is dropped: the board gets nothing more.
+    tcp->disconnect(this);
+    tcp->abort();
+    tcp->deleteLater();
+    tcp = nullptr;
 }
 
 void TcpIo::oneBoardAtATime()
@@ -375,22 +436,20 @@ void TcpIo::receive(TcpBuffer *buf)
             qDebug("Error tcp receive (%x, %d): %x %x", need, int(clock.elapsed()), buf->code,
                    buf->length);
             buf->code = 0;
+            // A board that stopped answering has left, as a UDP board does.
+            if (++missed >= missedLimit)
+                close();
             return;
         }
         const qint64 avail = tcp->bytesAvailable();
         if (avail == 0 || (!header && avail == 1)) {
             // Sleep in the event loop for one slice, or until more bytes come.
-            QEventLoop wait;
-            QTimer slice;
-            slice.setSingleShot(true);
-            connect(&slice, &QTimer::timeout, &wait, &QEventLoop::quit);
-            connect(tcp, &QIODevice::readyRead, &wait, &QEventLoop::quit);
-            connect(tcp, &QAbstractSocket::disconnected, &wait, &QEventLoop::quit);
-            slice.start(eventSlice);
-            wait.exec();
+            const bool ran = waitOnConnection(eventSlice);
             // The connection (or the link) may have gone while events ran.
             if (!self)
                 return;
+            if (!ran)
+                abandon();
             if (!tcp) {
                 buf->code = 0;
                 return;
@@ -410,6 +469,7 @@ void TcpIo::receive(TcpBuffer *buf)
             need -= int(got);
         }
     }
+    missed = 0;
 }
 
 bool TcpIo::versions()

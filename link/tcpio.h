@@ -59,6 +59,9 @@ public:
     void send(TcpBuffer *buf);
     // Reads one frame into buf; code 0 when none came in time.
     void receive(TcpBuffer *buf);
+    // The program is ending: the connection is dropped with what it has not sent, a wait
+    // in progress gives up, and nothing more is sent or looked for.
+    void abandon();
 
     static constexpr quint16 linkPort = 10502;
     static constexpr quint16 bridgePort = 10501;
@@ -66,6 +69,8 @@ public:
     static constexpr int firstScanDelay = 20;
     static constexpr int connectTimeout = 5000;
     static constexpr int replyTimeout = 4999;
+    // Replies missed in a row after which a connected board has left.
+    static constexpr int missedLimit = 3;
     static constexpr int eventSlice = 50;
     static constexpr int answerSize = 192;
     static constexpr unsigned char bridgeTarget = 0xE0;
@@ -115,12 +120,21 @@ private:
     // Bytes outside an exchange: read and dropped once more than a reply's worth waits.
     void dropUnrequested();
     void takeUnrequested(const QByteArray &bytes);
+    // Runs events for at most ms, until the connection has news; false when the event
+    // loop no longer runs (the program is quitting) or the link was abandoned.
+    bool waitOnConnection(int ms);
+    // Connects the new socket to device, running events meanwhile; false without a
+    // connection.
+    bool connectTo(const TcpDevice &device);
 
     QTimer *scanTimer;
     // The first of the dropped bytes, for the line that reports them.
     QByteArray unrequestedStart;
     // Reply waits in progress; bytes that come meanwhile are the reply's.
     int awaiting = 0;
+    // Replies missed in a row on this connection.
+    int missed = 0;
+    bool abandoned = false;
     bool answersQueued = false;
     bool foundFull = false;
 };

@@ -6,6 +6,7 @@
 #include "refusalbox.h"
 #include "usbbuffer.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 
 #include <libusb.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -48,6 +50,36 @@ void putWord(unsigned char *data, int at, unsigned int value)
 bool isReply(const UsbBuffer &frame, unsigned char code)
 {
     return word(frame.data, 0) == (code | 0x0200);
+}
+
+// A transfer's end, told to the wait that submitted it.
+void LIBUSB_CALL transferEnded(libusb_transfer *transfer)
+{
+    *static_cast<int *>(transfer->user_data) = 1;
+}
+
+bool hasEnded(const libusb_transfer *transfer)
+{
+    return *static_cast<const int *>(transfer->user_data) != 0;
+}
+
+// As libusb_bulk_transfer reports the end of its transfer.
+int result(const libusb_transfer *transfer)
+{
+    switch (transfer->status) {
+    case LIBUSB_TRANSFER_COMPLETED:
+        return 0;
+    case LIBUSB_TRANSFER_TIMED_OUT:
+        return LIBUSB_ERROR_TIMEOUT;
+    case LIBUSB_TRANSFER_STALL:
+        return LIBUSB_ERROR_PIPE;
+    case LIBUSB_TRANSFER_NO_DEVICE:
+        return LIBUSB_ERROR_NO_DEVICE;
+    case LIBUSB_TRANSFER_OVERFLOW:
+        return LIBUSB_ERROR_OVERFLOW;
+    default:
+        return LIBUSB_ERROR_IO;
+    }
 }
 
 void request(UsbBuffer &frame, unsigned char code)
@@ -84,9 +116,134 @@ UsbIo::UsbIo(QObject *parent)
 UsbIo::~UsbIo()
 {
     close();
+    // A wait below may still have a transfer of a probe in flight.
+    if (usbReady)
+        cancelTransfers(nullptr);
     forgetBoards();
     if (usbReady)
         libusb_exit(nullptr);
+}
+
+void UsbIo::abandon()
+{
+    abandoned = true;
+    scanTimer->stop();
+    udp->close();
+    udpPeer.clear();
+    udpConnected = false;
+    if (usbReady)
+        cancelTransfers(nullptr);
+}
+
+int UsbIo::bulk(unsigned char endpoint, unsigned char *data, int length, int *done)
+{
+    *done = 0;
+    libusb_transfer *transfer = libusb_alloc_transfer(0);
+    if (!transfer)
+        return LIBUSB_ERROR_NO_MEM;
+    libusb_fill_bulk_transfer(transfer, handle, endpoint, data, length, nullptr, nullptr,
+                              transferTimeout);
+    const int r = await(transfer);
+    *done = transfer->actual_length;
+    libusb_free_transfer(transfer);
+    return r;
+}
+
+int UsbIo::stringDescriptor(libusb_device_handle *h, int index, int language,
+                            unsigned char *data, int size)
+{
+    unsigned char request[LIBUSB_CONTROL_SETUP_SIZE + 255];
+    size = qBound(0, size, 255);
+    libusb_fill_control_setup(request, LIBUSB_ENDPOINT_IN, LIBUSB_REQUEST_GET_DESCRIPTOR,
+                              quint16(LIBUSB_DT_STRING << 8 | (index & 0xFF)), quint16(language),
+                              quint16(size));
+    libusb_transfer *transfer = libusb_alloc_transfer(0);
+    if (!transfer)
+        return LIBUSB_ERROR_NO_MEM;
+    libusb_fill_control_transfer(transfer, h, request, nullptr, nullptr, controlTimeout);
+    const int r = await(transfer);
+    const int got = qBound(0, transfer->actual_length, size);
+    libusb_free_transfer(transfer);
+    if (r != 0)
+        return r;
+    std::memcpy(data, request + LIBUSB_CONTROL_SETUP_SIZE, size_t(got));
+    return got;
+}
+
+int UsbIo::readProduct(libusb_device_handle *h, int index, unsigned char *text, int size)
+{
+    if (size < 1)
+        return LIBUSB_ERROR_INVALID_PARAM;
+    // The first language the board offers, then the string in it.
+    unsigned char languages[4];
+    int r = stringDescriptor(h, 0, 0, languages, sizeof languages);
+    if (r < 0)
+        return r;
+    if (r != 4 || languages[0] < 4 || languages[1] != LIBUSB_DT_STRING)
+        return LIBUSB_ERROR_IO;
+    unsigned char descriptor[255];
+    r = stringDescriptor(h, index, word(languages, 2), descriptor, sizeof descriptor);
+    if (r < 0)
+        return r;
+    if (r < 2 || descriptor[0] > r || descriptor[1] != LIBUSB_DT_STRING)
+        return LIBUSB_ERROR_IO;
+    // UTF-16 to ASCII, as libusb does: any other character becomes '?'.
+    int n = 0;
+    for (int at = 2; at + 1 < descriptor[0] && n < size - 1; at += 2)
+        text[n++] = ((descriptor[at] & 0x80) || descriptor[at + 1]) ? '?' : descriptor[at];
+    text[n] = 0;
+    return n;
+}
+
+int UsbIo::await(libusb_transfer *transfer)
+{
+    int ended = 0;
+    transfer->user_data = &ended;
+    transfer->callback = transferEnded;
+    if (abandoned)
+        return LIBUSB_ERROR_INTERRUPTED;
+    const int r = libusb_submit_transfer(transfer);
+    if (r != 0)
+        return r;
+    inFlight.append(transfer);
+    const QPointer<UsbIo> self(this);
+    // libusb's own wait, in slices, and the window's events between them; the link (or
+    // the board) going meanwhile cancels the transfer and waits for it to end.
+    timeval slice{0, usbEventSlice};
+    while (!ended) {
+        libusb_handle_events_timeout_completed(nullptr, &slice, &ended);
+        if (ended)
+            break;
+        QCoreApplication::processEvents();
+        if (!self)
+            break;
+    }
+    if (self)
+        inFlight.removeOne(transfer);
+    return ended ? result(transfer) : LIBUSB_ERROR_INTERRUPTED;
+}
+
+void UsbIo::cancelTransfers(libusb_device_handle *h)
+{
+    QList<libusb_transfer *> cancelled;
+    for (libusb_transfer *transfer : qAsConst(inFlight)) {
+        if (!h || transfer->dev_handle == h) {
+            libusb_cancel_transfer(transfer);
+            cancelled << transfer;
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    timeval slice{0, usbEventSlice};
+    const auto allEnded = [&cancelled] {
+        return std::all_of(cancelled.cbegin(), cancelled.cend(), hasEnded);
+    };
+    while (!allEnded() && clock.elapsed() < cancelWait)
+        libusb_handle_events_timeout(nullptr, &slice);
+    for (libusb_transfer *transfer : qAsConst(cancelled)) {
+        if (hasEnded(transfer))
+            inFlight.removeOne(transfer);
+    }
 }
 
 void UsbIo::toastMsg(const QString &format, int n)
@@ -97,6 +254,8 @@ void UsbIo::toastMsg(const QString &format, int n)
 
 int UsbIo::startScan(bool probe, libusb_device ***list)
 {
+    if (abandoned)
+        return -1;
     if (probe) {
         static const char datagram[2] = {0, 0};
         udp->writeDatagram(datagram, sizeof datagram, QHostAddress::Broadcast, boardPort);
@@ -166,7 +325,10 @@ QString UsbIo::takeProduct(int id, libusb_device *dev, libusb_device_handle *&h,
     libusb_device_descriptor desc;
     unsigned char text[256] = {};
     if (libusb_get_device_descriptor(dev, &desc) != 0 || desc.iProduct == 0
-        || libusb_get_string_descriptor_ascii(h, desc.iProduct, text, sizeof text) < 0) {
+        || readProduct(h, desc.iProduct, text, sizeof text) < 0 || !h) {
+        // The edition's board may have been closed while it was asked.
+        if (!h)
+            return QString();
         release(h);
         qDebug("Error libusb_get_string_descriptor_ascii");
         return QString();
@@ -183,10 +345,13 @@ QString UsbIo::takeProduct(int id, libusb_device *dev, libusb_device_handle *&h,
 bool UsbIo::identify(int id, QSet<int> &skipped)
 {
     // An unanswered identification says nothing about the board: it is not refused, and
-    // a later scan tries it again.
-    if (!versions()) {
+    // a later scan tries it again. The same when, while it waited, the board was closed,
+    // another board took the window or the program began to end.
+    const bool answered = versions();
+    if (!answered || !handle || abandoned || !mayOpen() || udpConnected) {
         skipped.remove(id);
-        release(handle);
+        if (handle)
+            release(handle);
         return false;
     }
     if (ModelChoice::accepts(ver[0], ver[1], ver[2])) {
@@ -209,7 +374,7 @@ bool UsbIo::identify(int id, QSet<int> &skipped)
 void UsbIo::pendingUdpData()
 {
     // The replies of the UDP board being identified or connected are its wait's to read.
-    if (!udpPeer.isNull())
+    if (!udpPeer.isNull() || abandoned)
         return;
     // Everything else is read, so that the socket keeps reporting new datagrams; answers
     // are taken only while no board has the link.
@@ -291,6 +456,8 @@ void UsbIo::udpOpen()
 
 void UsbIo::refuse(const QString &key, const QString &title, const QString &text)
 {
+    if (abandoned)
+        return;
     // Boards answer by themselves, and a network full of refused ones (or of forged
     // addresses) must not stack boxes nor bring the same one back after every opening.
     if (RefusalBox::isOpen() || refusalsShown.contains(key)
@@ -333,6 +500,8 @@ void UsbIo::closeUsb()
 {
     if (!handle)
         return;
+    // A wait below this call may have a transfer in flight on the handle.
+    cancelTransfers(handle);
     emit disconnected();
     libusb_release_interface(handle, interfaceNumber);
     libusb_close(handle);
@@ -360,15 +529,21 @@ bool UsbIo::waitForDatagram(int ms)
     const QPointer<UsbIo> self(this);
     const bool outerWait = udpWaiting;
     udpWaiting = true;
-    wait.exec();
+    // An event loop that returns at once without running is one of a program that is
+    // quitting: the reply would never be read.
+    const bool ran = wait.exec() >= 0;
     if (!self)
         return false;
     udpWaiting = outerWait;
-    return true;
+    if (!ran)
+        abandon();
+    return !abandoned;
 }
 
 void UsbIo::send(UsbBuffer *buf)
 {
+    if (abandoned)
+        return;
     const int len = qBound(0, buf->len, int(sizeof buf->data));
     if (viaUdp()) {
         // A reply that did not come in time may still be on its way: it must not be taken
@@ -400,9 +575,9 @@ void UsbIo::send(UsbBuffer *buf)
     if (!handle)
         return;
     int sent = 0;
-    const int r = libusb_bulk_transfer(handle, endpointOut, buf->data, len, &sent,
-                                       transferTimeout);
-    if (r != 0)
+    const QPointer<UsbIo> self(this);
+    const int r = bulk(endpointOut, buf->data, len, &sent);
+    if (self && r != 0)
         toastMsg("Error send %d", r);
 }
 
@@ -426,6 +601,8 @@ bool UsbIo::takeUdpReply(UsbBuffer *buf)
 
 void UsbIo::receive(UsbBuffer *buf)
 {
+    if (abandoned)
+        return;
     if (viaUdp()) {
         const QHostAddress peer = udpPeer;
         QElapsedTimer clock;
@@ -452,12 +629,17 @@ void UsbIo::receive(UsbBuffer *buf)
     if (!handle)
         return;
     int got = 0;
-    const int r = libusb_bulk_transfer(handle, endpointIn, buf->data, sizeof buf->data, &got,
-                                       transferTimeout);
+    libusb_device_handle *const h = handle;
+    const QPointer<UsbIo> self(this);
+    const int r = bulk(endpointIn, buf->data, sizeof buf->data, &got);
+    if (!self)
+        return;
     buf->len = got;
     if (r == LIBUSB_ERROR_PIPE) {
         qDebug("pipe");
-        libusb_clear_halt(handle, endpointIn);
+        // Unless the board was closed while the transfer waited.
+        if (handle == h)
+            libusb_clear_halt(handle, endpointIn);
     } else if (r != 0) {
         toastMsg("Error receive %d", r);
     }

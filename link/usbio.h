@@ -19,6 +19,7 @@ using UsbIoBase = DevIo;
 
 struct libusb_device;
 struct libusb_device_handle;
+struct libusb_transfer;
 struct UsbBuffer;
 class QTimer;
 class QUdpSocket;
@@ -57,6 +58,9 @@ public:
     void checkBoard();
     // Forgets the UDP peer and closes the USB board, if one is open.
     void close();
+    // The program is ending: the transfer in progress is given up, and nothing more is
+    // sent to a board or looked for.
+    void abandon();
     void toastMsg(const QString &format, int n);
 
     void send(UsbBuffer *buf);
@@ -75,6 +79,12 @@ public:
     static constexpr int firstScanDelay = 20;
     static constexpr int udpOpenDelay = 10;
     static constexpr int udpReplyWait = 499;
+    // While a USB transfer waits, the window's events run at least this often (us).
+    static constexpr int usbEventSlice = 5000;
+    // How long a transfer that was cancelled may take to end (ms).
+    static constexpr int cancelWait = 1000;
+    // Time-out of a string descriptor request, as libusb's own (ms).
+    static constexpr unsigned int controlTimeout = 1000;
     // How long after a missed reply it may still come; the next request waits for it.
     static constexpr int lateReplyWait = 600;
     // Exchanges in a row without a reply after which a connected UDP board has left.
@@ -112,6 +122,8 @@ public:
     QHash<int, libusb_device *> devices;
     // Ids announced or refused; not probed again until a board is opened.
     QSet<int> announced;
+    // Ids being probed; a scan that runs during the probe's wait leaves them alone.
+    QSet<int> probing;
 
 signals:
     void newDevice(QString name, int id);
@@ -159,6 +171,19 @@ private:
     static bool isBoard(libusb_device *dev);
     // A board that answers the UDP probe may be opened now.
     bool mayOpen() const;
+    // One bulk transfer on the open board, as libusb_bulk_transfer reports it; events
+    // run while it waits, so a board that does not answer freezes nothing.
+    int bulk(unsigned char endpoint, unsigned char *data, int length, int *done);
+    // The product string of the board h has open, as libusb_get_string_descriptor_ascii
+    // reads it, with events running while the board is asked.
+    int readProduct(libusb_device_handle *h, int index, unsigned char *text, int size);
+    // One string descriptor into data; its length, or a libusb error.
+    int stringDescriptor(libusb_device_handle *h, int index, int language, unsigned char *data,
+                         int size);
+    // Submits transfer and runs events until it has ended; its result as a libusb error.
+    int await(libusb_transfer *transfer);
+    // Cancels the transfers in flight on h (every one without h) and waits for them.
+    void cancelTransfers(libusb_device_handle *h);
     // Gives back what the link keeps of the boards it found.
     void forgetBoards();
     bool readMemory(unsigned char code, const char *error, unsigned char *buf, int addr,
@@ -180,6 +205,10 @@ private:
 
     // libusb_init succeeded; without it no libusb function is called.
     bool usbReady = false;
+    // The program is ending; see abandon().
+    bool abandoned = false;
+    // USB transfers submitted and not yet ended, innermost last.
+    QList<libusb_transfer *> inFlight;
     // An opening of the UDP board that answered last is scheduled and has not run yet.
     bool udpOpenPending = false;
     // The next batch of discovery's datagrams is to be read in the next turn.

@@ -4,6 +4,7 @@
 #include "usbio.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include <libusb.h>
 
@@ -20,10 +21,18 @@ void UsbIo::scan()
         const int id = libusb_get_bus_number(dev) << 16 | libusb_get_device_address(dev);
         if (id == openId)
             found = true;
-        if (!DevIo::scanEnabled || announced.contains(id))
+        // A board being opened waits for its identification: no other is probed beside.
+        if (!DevIo::scanEnabled || handle || announced.contains(id) || probing.contains(id))
             continue;
+        const QPointer<UsbIo> self(this);
+        probing.insert(id);
         const QString name = checkDev(id, dev);
-        if (name.isEmpty())
+        if (!self)
+            return;
+        probing.remove(id);
+        // Events ran while the board was asked: another may have been opened meanwhile, or
+        // the program begun to end.
+        if (name.isEmpty() || !DevIo::scanEnabled || handle || abandoned)
             continue;
         libusb_ref_device(dev);
         libusb_device *old = devices.value(id);

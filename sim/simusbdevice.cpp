@@ -54,6 +54,8 @@ struct SimUsbDevice::Private
     {
         QList<UMockdevIoctlData *> in;
         QList<UMockdevIoctlData *> done;
+        // Control requests that get no answer.
+        QList<UMockdevIoctlData *> unanswered;
     };
 
     QMutex mutex;
@@ -81,8 +83,11 @@ struct SimUsbDevice::Private
             g_object_unref(urb);
         for (UMockdevIoctlData *urb : qAsConst(queues.done))
             g_object_unref(urb);
+        for (UMockdevIoctlData *urb : qAsConst(queues.unanswered))
+            g_object_unref(urb);
         queues.in.clear();
         queues.done.clear();
+        queues.unanswered.clear();
     }
 
     void dropUrbs()
@@ -356,15 +361,17 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
         gulong address = 0;
         std::memcpy(&address, arg->data, qMin(sizeof address, size_t(qMax(arg->data_len, 0))));
         Private::Urbs &mine = d->urbs[client];
-        for (int i = 0; i < mine.in.size(); ++i) {
-            if (mine.in.at(i)->client_addr != address)
-                continue;
-            auto *urb = reinterpret_cast<usbdevfs_urb *>(mine.in.at(i)->data);
-            urb->status = -ENOENT;
-            urb->actual_length = 0;
-            mine.done.append(mine.in.takeAt(i));
-            complete(client, 0, 0);
-            return true;
+        for (QList<UMockdevIoctlData *> *queue : {&mine.in, &mine.unanswered}) {
+            for (int i = 0; i < queue->size(); ++i) {
+                if (queue->at(i)->client_addr != address)
+                    continue;
+                auto *urb = reinterpret_cast<usbdevfs_urb *>(queue->at(i)->data);
+                urb->status = -ENOENT;
+                urb->actual_length = 0;
+                mine.done.append(queue->takeAt(i));
+                complete(client, 0, 0);
+                return true;
+            }
         }
         complete(client, -1, EINVAL);
         return true;
@@ -402,7 +409,15 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
         const int value = s[2] | s[3] << 8;
         const int wanted = qMin(s[6] | s[7] << 8, length - 8);
         QByteArray descriptor;
-        if (s[0] == 0x80 && s[1] == 0x06 && (value >> 8) == 0x03 && !setup.stringsFail) {
+        const bool stringRequest = s[0] == 0x80 && s[1] == 0x06 && (value >> 8) == 0x03;
+        if (stringRequest && setup.stringsSilent) {
+            d->urbs[client].unanswered.append(urbData);
+            if (buffer)
+                g_object_unref(buffer);
+            complete(client, 0, 0);
+            return true;
+        }
+        if (stringRequest && !setup.stringsFail) {
             const int index = value & 0xFF;
             if (index == 0)
                 descriptor = QByteArray("\x04\x03\x09\x04", 4);

@@ -28,6 +28,8 @@ public:
         int claimErrno = 0;
         // String descriptor requests stall.
         bool stringsFail = false;
+        // String descriptor requests are never answered, until the host gives up on them.
+        bool stringsSilent = false;
     };
 
     SimUsbDevice(SimUsbBus *bus, SimBoard *board, const Setup &setup);

@@ -37,6 +37,11 @@ void MainDialog::disconnectLinks()
         usb->disconnect(this);
 }
 
+void MainDialog::abandonLinks()
+{
+    usb->abandon();
+}
+
 BoardIo *MainDialog::currentLink() const
 {
     return usb;

@@ -28,8 +28,9 @@ void UsbIo::scan()
         if (!refused.contains(id))
             candidates.append({id, dev});
     }
-    // The open board was not listed: it has left.
-    if (handle) {
+    // The open board was not listed: it has left. (A board still being identified, by a
+    // scan below this one, is not open yet.)
+    if (handle && openId != -1) {
         udpPeer.clear();
         closeUsb();
     }
