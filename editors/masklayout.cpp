@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QVariant>
 
@@ -87,8 +88,10 @@ void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 va
 
 void syncButtons(QWidget *editor, quint32 value)
 {
-    for (QPushButton *button : editor->findChildren<QPushButton *>())
+    for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+        const QSignalBlocker quiet(button);
         button->setChecked((button->property("id").toUInt() & value) != 0);
+    }
 }
 
 void syncCombos(QWidget *editor, quint32 value)
@@ -99,6 +102,7 @@ void syncCombos(QWidget *editor, quint32 value)
             if (combo->itemData(i).toUInt() == value)
                 found = i;
         }
+        const QSignalBlocker quiet(combo);
         if (found >= 0)
             combo->setCurrentIndex(found);
     }

@@ -33,7 +33,8 @@ void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asG
 void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 value,
               int width);
 
-// Buttons checked by the value, then each combo moved to the last item of the value.
+// Buttons checked by the value, then each combo moved to the last item of the value;
+// neither runs the editor's slots, so what they cannot show stays in the parameter.
 void syncButtons(QWidget *editor, quint32 value);
 void syncCombos(QWidget *editor, quint32 value);
 

@@ -3,6 +3,8 @@
 #include "colorcode.h"
 #include "ui_parbackground.h"
 
+#include <QSignalBlocker>
+
 ParBackground::ParBackground(QWidget *parent, ViewBgr *bgr, void *base, int offered,
                              ParBackground::BgrModes def, unsigned int defCol0,
                              unsigned int defCol1)
@@ -27,8 +29,6 @@ ParBackground::ParBackground(QWidget *parent, ViewBgr *bgr, void *base, int offe
     if (offered & 0x4)
         ui->mode->addItem(tr("Timer"), 4);
 
-    // Connected before the first sync, which stores and reports what it shows; the
-    // layouts build this editor with reporting off.
     connect(ui->mode, SIGNAL(currentIndexChanged(int)), this, SLOT(modeChange()));
     ui->col0->setStandardColors();
     connect(ui->col0, SIGNAL(colorChanged(QColor)), this, SLOT(col0Change(QColor)));
@@ -45,12 +45,17 @@ ParBackground::~ParBackground()
     delete ui;
 }
 
+// A mode that the editor does not offer shows no entry and stays in memory until the
+// user picks one.
 void ParBackground::sync()
 {
+    const QSignalBlocker quietMode(ui->mode);
+    const QSignalBlocker quiet0(ui->col0);
+    const QSignalBlocker quiet1(ui->col1);
     ui->mode->setCurrentIndex(ui->mode->findData(int(bgr->mode)));
     ui->col0->setCurrentColor(ColorCode::toColor(bgr->color1));
     ui->col1->setCurrentColor(ColorCode::toColor(bgr->color2));
-    ui->col1->setVisible(bgr->mode == 2);
+    ui->col1->setVisible(ui->mode->currentData().toInt() == 2);
 }
 
 void ParBackground::modeChange()

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -74,17 +75,20 @@ void ParU16A16::setValue(int x)
     memoryChange(int(par->uid), 0);
 }
 
+// A value out of range stays in the parameter until the user changes its row.
 void ParU16A16::sync()
 {
     const QList<QSlider *> sliders = findChildren<QSlider *>();
     for (QSlider *slider : sliders) {
         const int row = slider->property("id").toInt();
+        const QSignalBlocker quiet(slider);
         if (row >= 0 && row < 16)
             slider->setValue((*par)[row]);
     }
     const QList<QSpinBox *> spins = findChildren<QSpinBox *>();
     for (QSpinBox *spin : spins) {
         const int row = spin->property("id").toInt();
+        const QSignalBlocker quiet(spin);
         if (row >= 0 && row < 16)
             spin->setValue((*par)[row]);
     }

@@ -286,7 +286,7 @@ void TestParamEditors::arraySync()
     ParU16A16 editor(&container, &par);
     for (int i = 0; i < 16; ++i)
         par[i] = quint16(i * 5);
-    par[15] = 1000; // beyond the range: stored as shown once a widget moves
+    par[15] = 1000; // beyond the range: kept until the user changes row 15
     editor.sync();
     QGridLayout *grid = editor.form->gridLayout;
     for (int i = 0; i < 15; ++i) {
@@ -294,8 +294,11 @@ void TestParamEditors::arraySync()
         QCOMPARE(qobject_cast<QSpinBox *>(grid->itemAtPosition(i, 3)->widget())->value(), i * 5);
         QCOMPARE(int(par[i]), i * 5);
     }
-    QCOMPARE(int(par[15]), 100);
-    // Rows 1 to 14 moved while their memory already held the value: one report, row 15.
+    QCOMPARE(qobject_cast<QSpinBox *>(grid->itemAtPosition(15, 3)->widget())->value(), 100);
+    QCOMPARE(int(par[15]), 1000);
+    QVERIFY(model->changes.isEmpty());
+    qobject_cast<QPushButton *>(grid->itemAtPosition(15, 1)->widget())->click();
+    QCOMPARE(int(par[15]), 99);
     QCOMPARE(model->changes, (Changes{{int(arrayUid), 0}}));
 }
 
