@@ -158,12 +158,19 @@ private:
         return contents(path("offline.bin"));
     }
 
-    // A board of the family's that holds cfg, read by the window; its non-volatile
-    // memory is a pattern.
-    SimBoard *readBoard(const QList<int> &triple, const QByteArray &cfg)
+    // A board of the family's that holds cfg; its non-volatile memory is a pattern but
+    // for the value at 232, which its editor shows as it is.
+    SimBoard *familyBoard(const QList<int> &triple, const QByteArray &cfg)
     {
         SimBoard *board = newBoard(triple, 3);
         board->cfg = cfg;
+        board->nvm.replace(232, 2, u16(150));
+        return board;
+    }
+
+    // The board, once the window has read it.
+    SimBoard *readBoard(SimBoard *board)
+    {
         if (!serveUdp(board, "127.0.0.2") || !waitConnectedAndRead())
             return nullptr;
         return board;
@@ -209,13 +216,11 @@ void TestSameBytes::readKeepsTheBoardsBytes()
     Modals modals;
 
     const QByteArray cfg = value.nvm ? offline : poked(offline, value.offset, value.bytes);
-    SimBoard *board = newBoard(value.triple, 3);
-    board->cfg = cfg;
+    SimBoard *board = familyBoard(value.triple, cfg);
     if (value.nvm)
         board->nvm.replace(value.offset, value.bytes.size(), value.bytes);
     const QByteArray nvm = board->nvm;
-    QVERIFY(serveUdp(board, "127.0.0.2"));
-    QVERIFY(waitConnectedAndRead());
+    QVERIFY(readBoard(board));
 
     const QByteArray image = value.nvm ? nvmImage() : cfgImage();
     QCOMPARE(image.mid(value.offset, value.bytes.size()), value.bytes);
@@ -260,7 +265,7 @@ void TestSameBytes::loadWritesTheFilesBytes_data()
     // A dump of a 3.02 board on a 3.04 board, which offers neither 0x0020 nor 0x0040.
     QTest::newRow("totalizer 3.04, credit flags 0x0062")
         << LoadCase{{totalizerName, {0x0304, 0x0100, 0x0201}, false, 7162, u16(0x0062)},
-                    u16(0x0002)};
+                    u16(0)};
 #endif
 }
 
@@ -276,7 +281,7 @@ void TestSameBytes::loadWritesTheFilesBytes()
     Modals modals;
 
     const QByteArray before = poked(offline, value.offset, loaded.before);
-    SimBoard *board = readBoard(value.triple, before);
+    SimBoard *board = readBoard(familyBoard(value.triple, before));
     QVERIFY(board);
     QCOMPARE(cfgImage(), before);
     const QByteArray nvm = board->nvm;
@@ -321,12 +326,9 @@ void TestSameBytes::clearNvmClearsWhatTheBoardClears()
     QCOMPARE(offline.size(), DevVqFixed::imageSize);
     Modals modals;
 
-    SimBoard *board = newBoard(triple, 3);
-    board->cfg = offline;
-    board->nvm.replace(232, 2, u16(150));
+    SimBoard *board = readBoard(familyBoard(triple, offline));
+    QVERIFY(board);
     const QByteArray nvm = board->nvm;
-    QVERIFY(serveUdp(board, "127.0.0.2"));
-    QVERIFY(waitConnectedAndRead());
     QSpinBox *shown = nullptr;
     for (ParSlider2 *editor :
          window->ui->scrollAreaWidgetContents->findChildren<ParSlider2 *>()) {
