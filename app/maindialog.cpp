@@ -627,7 +627,8 @@ void MainDialog::load()
     }
     if (DeviceCfg::current->readFile(file)) {
         file.close();
-        // Not suppressed: what an editor cannot show is stored as shown and sent.
+        // The editors store nothing while they are resynchronised: the board gets the
+        // file's bytes, also where an editor cannot show them.
         syncMemToPar();
         // The resynchronisation's edits let events run: a board that came meanwhile gets
         // nothing of the file.

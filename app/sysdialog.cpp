@@ -2,7 +2,9 @@
 #include "ui_sysdialog.h"
 
 #include "devicecfg.h"
+#include "maindialog.h"
 #include "modelwindow.h"
+#include "par.h"
 #include "relaytest.h"
 #include "systemflags.h"
 
@@ -64,6 +66,11 @@ void SysDialog::clearNvm()
     if (DeviceCfg::current) {
         ModelWindow::Acting clear(session, ModelWindow::Use::Command);
         DeviceCfg::current->clearNvm();
+    }
+    // The editors show what the memory holds now, and send none of it.
+    if (auto *window = qobject_cast<MainDialog *>(parentWidget())) {
+        ParUpdatesBlocker quiet;
+        window->syncMemToPar();
     }
     accept();
 }

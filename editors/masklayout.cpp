@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QVariant>
 
@@ -98,8 +99,10 @@ void syncNames(QWidget *editor, unsigned int uid, int width)
 
 void syncButtons(QWidget *editor, quint32 value)
 {
-    for (QPushButton *button : editor->findChildren<QPushButton *>())
+    for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+        const QSignalBlocker quiet(button);
         button->setChecked((button->property("id").toUInt() & value) != 0);
+    }
 }
 
 void syncCombos(QWidget *editor, quint32 value)
@@ -110,6 +113,7 @@ void syncCombos(QWidget *editor, quint32 value)
             if (combo->itemData(i).toUInt() == value)
                 found = i;
         }
+        const QSignalBlocker quiet(combo);
         if (found >= 0)
             combo->setCurrentIndex(found);
     }

@@ -37,7 +37,8 @@ void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 va
 // values of a validator's table).
 void syncNames(QWidget *editor, unsigned int uid, int width);
 
-// Buttons checked by the value, then each combo moved to the last item of the value.
+// Buttons checked by the value, then each combo moved to the last item of the value;
+// neither runs the editor's slots, so what they cannot show stays in the parameter.
 void syncButtons(QWidget *editor, quint32 value);
 void syncCombos(QWidget *editor, quint32 value);
 

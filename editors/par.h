@@ -17,7 +17,9 @@ class Par : public QWidget
 public:
     explicit Par(QWidget *parent);
 
-    // Reloads every widget from the edited memory.
+    // Reloads every widget from the edited memory, storing and reporting nothing: what a
+    // widget cannot show (a number out of its range, bits no button offers, a mode it
+    // does not offer) stays in memory as it is until the user changes that widget.
     virtual void sync() = 0;
 
     // Reports an edited value (its id and, for a value in a fixed image, its size) to

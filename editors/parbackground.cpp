@@ -47,17 +47,17 @@ ParBackground::~ParBackground()
     delete ui;
 }
 
+// A mode that the editor does not offer shows no entry and stays in memory until the
+// user picks one.
 void ParBackground::sync()
 {
-    // Shown only: a mode without an entry (erased, or not offered here) keeps the board's
-    // bytes until the user picks one.
     const QSignalBlocker quietMode(ui->mode);
-    const QSignalBlocker quietCol0(ui->col0);
-    const QSignalBlocker quietCol1(ui->col1);
+    const QSignalBlocker quiet0(ui->col0);
+    const QSignalBlocker quiet1(ui->col1);
     ui->mode->setCurrentIndex(ui->mode->findData(int(bgr->mode)));
     ui->col0->setCurrentColor(ColorCode::toColor(bgr->color1));
     ui->col1->setCurrentColor(ColorCode::toColor(bgr->color2));
-    ui->col1->setVisible(bgr->mode == 2);
+    ui->col1->setVisible(ui->mode->currentData().toInt() == 2);
 }
 
 void ParBackground::modeChange()

@@ -3,6 +3,7 @@
 #include "ui_parbitmask.h"
 
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 
 ParBitmask::ParBitmask(QWidget *parent, unsigned short *value, void *base,
@@ -104,9 +105,12 @@ void ParBitmask::itemCheck(bool on)
     }
 }
 
+// Bits that no button offers stay in memory until the user changes a bit.
 void ParBitmask::sync()
 {
     const QList<QPushButton *> buttons = findChildren<QPushButton *>();
-    for (QPushButton *button : buttons)
+    for (QPushButton *button : buttons) {
+        const QSignalBlocker quiet(button);
         button->setChecked((unsigned(button->property("id").toInt()) & current()) != 0);
+    }
 }

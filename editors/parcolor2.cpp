@@ -3,6 +3,8 @@
 #include "colorcode.h"
 #include "ui_parcolor2.h"
 
+#include <QSignalBlocker>
+
 ParColor2::ParColor2(QWidget *parent, unsigned short *code0, unsigned short *code1,
                      void *base, unsigned int, unsigned int)
     : Par(parent)
@@ -54,6 +56,8 @@ void ParColor2::col1Change(QColor const &c)
 
 void ParColor2::sync()
 {
+    const QSignalBlocker quiet0(ui->col0);
+    const QSignalBlocker quiet1(ui->col1);
     ui->col0->setCurrentColor(ColorCode::toColor(*code0));
     if (code1)
         ui->col1->setCurrentColor(ColorCode::toColor(*code1));

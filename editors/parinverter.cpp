@@ -4,6 +4,8 @@
 #include "ui_parinverter.h"
 #include "ui_parinvertercell.h"
 
+#include <QSignalBlocker>
+
 ParInverter::ParInverter(QWidget *parent, unsigned char *value, void *base)
     : Par(parent)
     , form(new Ui_ParInverter)
@@ -57,8 +59,12 @@ void ParInverter::setInvEnable(bool on)
     memoryChange(id, 1);
 }
 
+// A level above 100 stays in memory until the user changes it.
 void ParInverter::sync()
 {
+    const QSignalBlocker quietSlider(form->slider);
+    const QSignalBlocker quietSpin(form->spin);
+    const QSignalBlocker quietEnable(form->butEnable);
     form->slider->setValue(*value & 127);
     form->spin->setValue(*value & 127);
     form->butEnable->setChecked((*value & 0x80) != 0);

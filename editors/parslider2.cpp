@@ -4,6 +4,8 @@
 #include "ui_parslider2.h"
 #include "ui_parslider2cell.h"
 
+#include <QSignalBlocker>
+
 ParSlider2::ParSlider2(QWidget *parent, unsigned short *value, void *base,
                        unsigned short min, unsigned short max, unsigned short def, int flags)
     : Par(parent)
@@ -77,8 +79,12 @@ void ParSlider2::setValue(int x)
     memoryChange(id, size);
 }
 
+// Shown without running setValue: a value that the widgets cannot show stays in memory
+// as it is until the user changes the editor.
 void ParSlider2::sync()
 {
+    const QSignalBlocker quietSlider(form->slider);
+    const QSignalBlocker quietSpin(form->spin);
     form->slider->setValue(current());
     form->spin->setValue(current());
 }

@@ -4,6 +4,8 @@
 #include "ui_parslider2.h"
 #include "ui_parslider2cell.h"
 
+#include <QSignalBlocker>
+
 ParSlider2s::ParSlider2s(QWidget *parent, short *value, void *base, short min, short max,
                          short, int flags)
     : Par(parent)
@@ -43,8 +45,11 @@ void ParSlider2s::setValue(int x)
     memoryChange(id, 2);
 }
 
+// As in ParSlider2: a value out of range stays in memory until the user changes it.
 void ParSlider2s::sync()
 {
+    const QSignalBlocker quietSlider(form->slider);
+    const QSignalBlocker quietSpin(form->spin);
     form->slider->setValue(*value);
     form->spin->setValue(*value);
 }

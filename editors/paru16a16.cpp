@@ -77,6 +77,7 @@ void ParU16A16::setValue(int x)
     memoryChange(int(par->uid), 0);
 }
 
+// A value out of range stays in the parameter until the user changes its row.
 void ParU16A16::sync()
 {
     // As in ParU16: the range of a later read, and nothing stored that is only shown.

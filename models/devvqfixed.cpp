@@ -252,11 +252,15 @@ void DevVqFixed::memoryChange(int id, int size)
     }
 }
 
+// The image loses what the board loses: the bytes read from it, as far as their writes
+// arrived. A value the layout edits beyond them (the board clears none) keeps its bytes.
 void DevVqFixed::clearNvm()
 {
     for (int i = 0; i < nvmReadSize; i += 4) {
-        std::memset(nvmImage + 2 * i, 0, 8);
-        memoryChange(0x8000 | i, 4);
+        unsigned char zeros[4] = {};
+        BoardIo *io = ModelWindow::link();
+        if (io && io->writeNvMem(zeros, i, 4))
+            std::memset(nvmImage + i, 0, 4);
     }
 }
 

@@ -243,14 +243,15 @@ void TestBitmaskEditors::bitmaskSync()
     QCOMPARE(int(*f.word(60)), 0x000A);
     QVERIFY(f.model->changes.isEmpty());
 
-    // Bits that no button offers go with the first button that changes.
+    // Bits that no button offers stay, also with reporting on, until the user clicks a bit.
     *f.word(60) = 0xF00C;
     editor.sync();
     QCOMPARE(checkedTexts(&editor), (QStringList{"3", "4"}));
-    QCOMPARE(int(*f.word(60)), 0x000C);
-    QVERIFY(!f.model->changes.isEmpty());
-    for (const auto &change : f.model->changes)
-        QCOMPARE(change, qMakePair(60, 2));
+    QCOMPARE(int(*f.word(60)), 0xF00C);
+    QVERIFY(f.model->changes.isEmpty());
+    buttonsOf(&editor).at(0)->click();
+    QCOMPARE(int(*f.word(60)), 0x000D);
+    QCOMPARE(f.model->changes, (Changes{{60, 2}}));
 }
 
 void TestBitmaskEditors::stageButtonCycles()

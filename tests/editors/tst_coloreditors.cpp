@@ -101,11 +101,11 @@ void TestColorEditors::colorPairWithoutSecondCode()
     editor.ui->col0->setCurrentColor(Qt::white);
     QCOMPARE(int(*f.word(8)), 0xFFFF);
     // The code shows as (248, 252, 248), not the white picked: sync moves the picker
-    // and stores the same code again.
+    // and stores nothing.
     editor.sync();
     QCOMPARE(editor.ui->col0->currentColor(), QColor(248, 252, 248));
     QCOMPARE(int(*f.word(8)), 0xFFFF);
-    QCOMPARE(f.model->changes, (Changes{{8, 2}, {8, 2}}));
+    QCOMPARE(f.model->changes, (Changes{{8, 2}}));
     QVERIFY(f.untouchedOutside(8, 2));
 }
 
@@ -136,11 +136,12 @@ void TestColorEditors::colorPairSync()
     QCOMPARE(editor.ui->col1->currentColor(), QColor(0, 0, 248));
     QVERIFY(f.model->changes.isEmpty());
 
-    // With reporting on, sync stores the same code again and reports it.
+    // With reporting on too, sync only shows the code.
     *f.word(2) = ColorCode::fromRgb(qRgb(255, 255, 0));
     editor.sync();
+    QCOMPARE(editor.ui->col1->currentColor(), QColor(248, 252, 0));
     QCOMPARE(int(*f.word(2)), int(ColorCode::fromRgb(qRgb(255, 255, 0))));
-    QCOMPARE(f.model->changes, (Changes{{2, 2}}));
+    QVERIFY(f.model->changes.isEmpty());
 }
 
 void TestColorEditors::backgroundErasedRecord()
@@ -202,23 +203,26 @@ void TestColorEditors::backgroundModeNotOffered()
     record(0)->color2 = 0x1234;
     QWidget container;
     ParBackground editor(&container, record(0), f.image, 5, ParBackground::Solid, 0, 0);
-    // No entry shows the mode; it stays in memory, and reporting on or not, nothing is
-    // stored or reported that the user did not pick.
+    // Reporting was on: the mode shows no entry and stays as it is, unreported, also
+    // after a resynchronisation.
+    editor.sync();
     QCOMPARE(editor.ui->mode->currentIndex(), -1);
     QCOMPARE(int(record(0)->mode), 2);
-    // The second colour is the stored Waves mode's.
-    QVERIFY(!editor.ui->col1->isHidden());
+    QVERIFY(editor.ui->col1->isHidden());
     QCOMPARE(int(record(0)->color2), 0x1234);
     QVERIFY(f.model->changes.isEmpty());
-    record(0)->mode = 4;
-    editor.sync();
-    QCOMPARE(editor.ui->mode->currentData().toInt(), 4);
+    // The user's choice is stored.
+    editor.ui->mode->setCurrentIndex(1);
+    QCOMPARE(int(record(0)->mode), 4);
+    QCOMPARE(int(record(0)->color2), 0x1234);
+    QCOMPARE(f.model->changes, (Changes{{0, 6}}));
+    // An erased mode shows no entry either and stays erased.
     record(0)->mode = 0xFFFF;
     editor.sync();
     QCOMPARE(editor.ui->mode->currentIndex(), -1);
     QCOMPARE(int(record(0)->mode), 0xFFFF);
     QVERIFY(editor.ui->col1->isHidden());
-    QVERIFY(f.model->changes.isEmpty());
+    QCOMPARE(f.model->changes, (Changes{{0, 6}}));
 }
 
 void TestColorEditors::backgroundSwitchesModes()

@@ -372,14 +372,13 @@ void TestMaskEditors::syncChecksButtons_data()
     QTest::addColumn<uint>("before");
     QTest::addColumn<uint>("after");
     QTest::addColumn<bool>("suppressed");
-    QTest::addColumn<int>("reports");
 
-    QTest::newRow("16 suppressed") << 16 << 0x00FFu << 0xA501u << true << 0;
-    QTest::newRow("32 suppressed") << 32 << 0u << 0x80000003u << true << 0;
-    // Each button that flips reports through its slot; the value is kept.
-    QTest::newRow("16 reporting") << 16 << 0x0001u << 0x0006u << false << 3;
-    QTest::newRow("32 reporting") << 32 << 0x80000000u << 0x80000001u << false << 1;
-    QTest::newRow("16 unchanged value") << 16 << 0x1234u << 0x1234u << false << 0;
+    QTest::newRow("16 suppressed") << 16 << 0x00FFu << 0xA501u << true;
+    QTest::newRow("32 suppressed") << 32 << 0u << 0x80000003u << true;
+    // The buttons that flip store and report nothing.
+    QTest::newRow("16 reporting") << 16 << 0x0001u << 0x0006u << false;
+    QTest::newRow("32 reporting") << 32 << 0x80000000u << 0x80000001u << false;
+    QTest::newRow("16 unchanged value") << 16 << 0x1234u << 0x1234u << false;
 }
 
 void TestMaskEditors::syncChecksButtons()
@@ -388,7 +387,6 @@ void TestMaskEditors::syncChecksButtons()
     QFETCH(uint, before);
     QFETCH(uint, after);
     QFETCH(bool, suppressed);
-    QFETCH(int, reports);
 
     MaskSubject s(width, before);
     s.build();
@@ -402,9 +400,7 @@ void TestMaskEditors::syncChecksButtons()
     for (QPushButton *b : s.buttons())
         QCOMPARE(b->isChecked(), (b->property("id").toUInt() & after) != 0);
     QCOMPARE(s.value(), quint32(after));
-    QCOMPARE(fx.model->changes.size(), reports);
-    for (const auto &change : fx.model->changes)
-        QCOMPARE(change, qMakePair(int(s.uid()), 0));
+    QCOMPARE(fx.model->changes, Changes());
 }
 
 void TestMaskEditors::comboCodes_data()
@@ -517,14 +513,14 @@ void TestMaskEditors::comboSync_data()
     QTest::addColumn<uint>("loaded");
     QTest::addColumn<int>("current");
     QTest::addColumn<bool>("suppressed");
-    QTest::addColumn<int>("reports");
 
+    // The combo moves without reporting, with reporting on or off.
     for (int width : {16, 32}) {
         const QByteArray w = QByteArray::number(width) + " ";
-        QTest::newRow(w + "moves to the new code") << width << 0x5545u << 2 << false << 1;
-        QTest::newRow(w + "moves silently when suppressed") << width << 0x5545u << 2 << true << 0;
-        QTest::newRow(w + "unknown value: selection stays") << width << 0x0001u << 1 << false << 0;
-        QTest::newRow(w + "same value: nothing") << width << 0x564Cu << 1 << false << 0;
+        QTest::newRow(w + "moves to the new code") << width << 0x5545u << 2 << false;
+        QTest::newRow(w + "moves silently when suppressed") << width << 0x5545u << 2 << true;
+        QTest::newRow(w + "unknown value: selection stays") << width << 0x0001u << 1 << false;
+        QTest::newRow(w + "same value: nothing") << width << 0x564Cu << 1 << false;
     }
 }
 
@@ -534,7 +530,6 @@ void TestMaskEditors::comboSync()
     QFETCH(uint, loaded);
     QFETCH(int, current);
     QFETCH(bool, suppressed);
-    QFETCH(int, reports);
 
     MaskSubject s(width, 0x564C);
     hints(s, 2, QStringList{"uu", "LV", "EU"}, QByteArray("\x75\x75\x4C\x56\x45\x55", 6));
@@ -548,7 +543,7 @@ void TestMaskEditors::comboSync()
     }
     QCOMPARE(s.combo()->currentIndex(), current);
     QCOMPARE(s.value(), quint32(loaded));
-    QCOMPARE(fx.model->changes.size(), reports);
+    QCOMPARE(fx.model->changes, Changes());
 }
 
 void TestMaskEditors::numberFieldsShowValue()

@@ -28,7 +28,7 @@ private slots:
     void titleAndNvmem_data();
     void titleAndNvmem();
     void hiddenTitleKeepsOnlyTheSpinBox();
-    void outOfRangeKeptUntilAWidgetChanges();
+    void outOfRangeKeptUntilTheUserChangesIt();
     void syncMovesBothWidgets();
     void signedEditor_data();
     void signedEditor();
@@ -215,13 +215,12 @@ void TestNumberEditors::hiddenTitleKeepsOnlyTheSpinBox()
     QCOMPARE(f.model->changes, (Changes{{4, 2}}));
 }
 
-void TestNumberEditors::outOfRangeKeptUntilAWidgetChanges()
+void TestNumberEditors::outOfRangeKeptUntilTheUserChangesIt()
 {
     *f.word(0) = 0xFFFE;
     QWidget container;
     ParSlider2 *editor = makeSlider(f, &container, 2, 0, 10, 10000, 1000);
     editor->sync();
-    // The widgets already show the clamped value: nothing changes, nothing is stored.
     QCOMPARE(int(*f.word(0)), 0xFFFE);
     QVERIFY(f.model->changes.isEmpty());
 
@@ -230,17 +229,24 @@ void TestNumberEditors::outOfRangeKeptUntilAWidgetChanges()
     QCOMPARE(editor->form->spin->value(), 5000);
     QVERIFY(f.model->changes.isEmpty());
 
+    // The widgets move to their clamp, and memory keeps what it holds, reported or not.
     *f.word(0) = 0xFFFE;
     {
         ParUpdatesBlocker blocker;
         editor->sync();
     }
-    QCOMPARE(int(*f.word(0)), 10000);
-    QVERIFY(f.model->changes.isEmpty());
-
+    QCOMPARE(editor->form->slider->value(), 10000);
+    QCOMPARE(int(*f.word(0)), 0xFFFE);
     *f.word(0) = 5;
     editor->sync();
-    QCOMPARE(int(*f.word(0)), 10);
+    QCOMPARE(editor->form->spin->value(), 10);
+    QCOMPARE(editor->form->slider->value(), 10);
+    QCOMPARE(int(*f.word(0)), 5);
+    QVERIFY(f.model->changes.isEmpty());
+
+    // The user's step stores what the editor then shows.
+    editor->form->butPlus->click();
+    QCOMPARE(int(*f.word(0)), 11);
     QCOMPARE(f.model->changes, (Changes{{0, 2}}));
 }
 

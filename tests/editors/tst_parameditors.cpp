@@ -300,7 +300,7 @@ void TestParamEditors::arraySync()
     ParU16A16 editor(&container, &par);
     for (int i = 0; i < 16; ++i)
         par[i] = quint16(i * 5);
-    par[15] = 1000; // beyond the range: shown at its end, kept in memory
+    par[15] = 1000; // beyond the range: kept until the user changes row 15
     editor.sync();
     QGridLayout *grid = editor.form->gridLayout;
     for (int i = 0; i < 15; ++i) {
@@ -319,6 +319,10 @@ void TestParamEditors::arraySync()
     QCOMPARE(qobject_cast<QSpinBox *>(grid->itemAtPosition(15, 3)->widget())->maximum(), 2000);
     QCOMPARE(int(par[15]), 1000);
     QVERIFY(model->changes.isEmpty());
+    // The user's change of row 15 is stored.
+    qobject_cast<QPushButton *>(grid->itemAtPosition(15, 1)->widget())->click();
+    QCOMPARE(int(par[15]), 999);
+    QCOMPARE(model->changes, (Changes{{int(arrayUid), 0}}));
 }
 
 void TestParamEditors::colourShowsAndStores()

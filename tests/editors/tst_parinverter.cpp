@@ -154,11 +154,17 @@ void TestParInverter::syncFollowsMemory()
     QCOMPARE(int(f.image[3]), 0xC0);
     QVERIFY(f.model->changes.isEmpty());
 
-    // A level the widgets cannot show is stored as shown once sync moves them.
+    // A level the widgets cannot show stays in memory, also with reporting on, and the
+    // switch that moves stores nothing either.
     f.image[3] = 0x7F;
     editor.sync();
-    QCOMPARE(int(f.image[3]), 0x64);
+    QCOMPARE(editor.form->spin->value(), 100);
     QVERIFY(!editor.form->butEnable->isChecked());
+    QCOMPARE(int(f.image[3]), 0x7F);
+    QVERIFY(f.model->changes.isEmpty());
+    // Until the user steps from what is shown.
+    editor.form->butMinus->click();
+    QCOMPARE(int(f.image[3]), 99);
     QCOMPARE(f.model->changes, (Changes{{3, 1}}));
 }
 

@@ -604,11 +604,20 @@ void TestFixedModels::liveWrites()
 void TestFixedModels::clearNvmZeroesTheFirst128Bytes()
 {
     DevVqControlerRobo1_0 model(nullptr);
+    for (int i = 0; i < 256; ++i)
+        model.nvmImage[i] = static_cast<unsigned char>(i | 1);
+    // The write of bytes 8 to 11 does not arrive: the board keeps them, and so does the image.
+    link->failingCalls.insert(2);
     model.clearNvm();
     QCOMPARE(link->calls.size(), 32);
     for (int i = 0; i < 32; ++i)
         QCOMPARE(link->calls[i], (RecordingLink::Call{"writeNvMem", 4 * i, 4, QByteArray(4, '\0')}));
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage), 256), QByteArray(256, '\0'));
+    QByteArray expected(128, '\0');
+    for (int i = 8; i < 12; ++i)
+        expected[i] = char(i | 1);
+    for (int i = 128; i < 256; ++i)
+        expected += char(i | 1);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(model.nvmImage), 256), expected);
 }
 
 void TestFixedModels::relayTest_data()
