@@ -4,6 +4,8 @@
 #include "editorinput.h"
 #include "ui_partext.h"
 
+#include <QSignalBlocker>
+
 ParText::ParText(QWidget *parent, ViewText *vt, void *base, QString const &defText,
                  unsigned int defColRgb, unsigned int defYpos, unsigned int defFont,
                  ParText::Align defAlign)
@@ -112,6 +114,12 @@ void ParText::sync()
     textSlot.getText(ui->lineEdit);
     if (!vt)
         return;
+    // Shown only: a position, font or alignment the widgets cannot show keeps its bytes.
+    const QSignalBlocker quietCol(ui->col);
+    const QSignalBlocker quietFont(ui->font);
+    const QSignalBlocker quietPos(ui->yposSpin);
+    const QSignalBlocker quietLine(ui->yposCombo);
+    const QSignalBlocker quietAlign(ui->align);
     ui->col->setCurrentColor(ColorCode::toColor(vt->color));
     ui->font->setCurrentIndex(vt->font);
     ui->yposSpin->setValue(vt->ypos);

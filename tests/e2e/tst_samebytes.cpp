@@ -193,6 +193,12 @@ void TestSameBytes::readKeepsTheBoardsBytes_data()
         << Value{firstName, firstGeneration, false, 278, u16(4)};
     QTest::newRow("first generation, coin default time 0")
         << Value{firstName, firstGeneration, true, 232, u16(0)};
+    // The first line of the view at 278: its position below the screen, its font and its
+    // alignment outside their lists.
+    QTest::newRow("first generation, a line below the screen")
+        << Value{firstName, firstGeneration, false, 288, u16(400)};
+    QTest::newRow("first generation, a line's font and alignment not offered")
+        << Value{firstName, firstGeneration, false, 290, QByteArray("\x05\x09", 2)};
     QTest::newRow("ccTalk, discharge period 30000")
         << Value{ccTalkName, ccTalk, false, 7152, u16(30000)};
     QTest::newRow("ccTalk, discharge period above both ranges")
