@@ -4,6 +4,7 @@
 #include "devvqcontroler3_0.h"
 #include "devvqcontrolerrobo1_0.h"
 #include "devvqexchange1_0.h"
+#include "edition.h"
 #include "maindialog.h"
 #include "ui_maindialog.h"
 
@@ -20,6 +21,7 @@
 
 // Every section of every fixed family, in both languages and in each layout its versions
 // give, fits the width of the window: nothing of it hides behind a horizontal scroll bar.
+// Built for both programs.
 class TestSectionWidth : public QObject
 {
     Q_OBJECT
@@ -50,6 +52,8 @@ struct Family
     const char *name;
     IsModel isModel;
     QList<QList<int>> triples;
+    // The last version word this program takes; each program has its own.
+    int lastVersion = 0xFFFF;
 };
 
 // The widest of what each family lays out: every option its version words can turn on.
@@ -63,7 +67,8 @@ const QList<Family> families{
       {0x0301, 0x0100, 0x0201},
       {0x0302, 0x0100, 0x0201},
       {0x0303, 0x0100, 0x0201},
-      {0x0304, 0x0100, 0x0201}}},
+      {0x0304, 0x0100, 0x0201}},
+     Edition::totalizerVersion},
     {"robo", isA<DevVqControlerRobo1_0>(), {{0x0100, 0x0100, 0x0400}}},
     {"exchange", isA<DevVqExchange1_0>(),
      {{0x0100, 0x0100, 0x0300}, {0x0200, 0x0100, 0x0300}, {0x0300, 0x0100, 0x0300}}},
@@ -96,6 +101,8 @@ void TestSectionWidth::everySectionFitsTheWindow_data()
     QTest::addColumn<QString>("lang");
     for (int f = 0; f < families.size(); ++f) {
         for (const QList<int> &triple : families[f].triples) {
+            if (triple[0] > families[f].lastVersion)
+                continue;
             for (const char *lang : {"en", "bg"}) {
                 const QString row = QString("%1 %2,%3,%4 %5")
                                         .arg(families[f].name, hex(triple[0]), hex(triple[1]),
