@@ -82,6 +82,7 @@ void MainDialog::createLinks()
     connect(usb, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
 
     tcp = new TcpIo(this);
+    tcp->dialogParent = this;
     connect(tcp, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceTcp(QString,int)));
     connect(tcp, SIGNAL(connected()), this, SLOT(devConnect()));
     connect(tcp, SIGNAL(disconnected()), this, SLOT(devDisconnect()));

@@ -241,7 +241,7 @@ bool TcpIo::open(int id)
     } else if (device.kind == 1) {
         // The dialog's own copies of the text go with it; the link's are wiped here.
         QString password =
-            QInputDialog::getText(nullptr, tr("Connection"), tr("Access password:"),
+            QInputDialog::getText(dialogParent, tr("Connection"), tr("Access password:"),
                                   QLineEdit::Password, QString());
         QByteArray secret = password.toUtf8();
         wipe(password);
@@ -259,12 +259,15 @@ bool TcpIo::open(int id)
         }
         if (secret.size() > maxPassword) {
             close();
-            QMessageBox::information(nullptr, tr("Connection"), tr("The password is too long."));
+            RefusalBox::show(tr("Connection"), tr("The password is too long."), dialogParent);
             return false;
         }
         target = bridgeTarget;
         if (!versionsString(secret)) {
             close();
+            if (passwordRefused)
+                RefusalBox::show(tr("Connection"),
+                                 tr("The bridge board refused the password."), dialogParent);
             return false;
         }
     } else {
@@ -344,10 +347,12 @@ void TcpIo::oneBoardAtATime()
 
 void TcpIo::refuseVersion()
 {
-    RefusalBox::show(tr("TCP error"), tr("Incompatible version: %1 %2 %3.")
-                                          .arg(ver[0], 0, 16)
-                                          .arg(ver[1], 0, 16)
-                                          .arg(ver[2], 0, 16));
+    RefusalBox::show(tr("TCP error"),
+                     tr("Incompatible version: %1 %2 %3.")
+                         .arg(ver[0], 0, 16)
+                         .arg(ver[1], 0, 16)
+                         .arg(ver[2], 0, 16),
+                     dialogParent);
 }
 
 void TcpIo::close()
@@ -497,6 +502,7 @@ bool TcpIo::versionsString(const QString &password)
 
 bool TcpIo::versionsString(QByteArray &secret)
 {
+    passwordRefused = false;
     // A password longer than the length byte allows is refused, never cut short.
     if (secret.size() > maxPassword) {
         wipe(secret);
@@ -513,6 +519,8 @@ bool TcpIo::versionsString(QByteArray &secret)
     receive(&frame);
     if (frame.code != target || frame.length == 0) {
         qDebug("Error versions Str %x %x", frame.code, frame.length);
+        // The bridge answers a wrong password with an empty version text.
+        passwordRefused = frame.code == target;
         return false;
     }
     const char *text = reinterpret_cast<const char *>(frame.payload);

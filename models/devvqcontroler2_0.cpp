@@ -213,6 +213,10 @@ void DevVqControler2_0::buttonsAndRelays(QWidget *section)
     mask(section, 7148, relays, 0);
     slider(section, 7150, 0, 3600, 300);
     slider(section, 7152, 0, Edition::dischargePeriodMax, 2000);
+    // Titles such as the inverters' delays are longer than the window is wide in some
+    // languages: they wrap, so that every value box and button stays in sight.
+    for (QLabel *title : section->findChildren<QLabel *>(QStringLiteral("label")))
+        title->setWordWrap(true);
 }
 
 bool DevVqControler2_0::eventFilter(QObject *watched, QEvent *event)

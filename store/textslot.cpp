@@ -19,6 +19,10 @@ TextPoolOwner *imageOwner()
     return TextSlot::owner ? TextSlot::owner() : nullptr;
 }
 
+// The overflow box is open: a repack inside it (the line edit that lost its focus to the
+// box finishes its editing) tells nothing new.
+bool overflowShown = false;
+
 } // namespace
 
 TextSlot::TextSlot(unsigned short *word)
@@ -95,6 +99,7 @@ void TextSlot::setText(QLineEdit *edit)
     unsigned char *cursor = textMem;
     int left = capacity;
     QList<int> changed;
+    bool told = false;
     const QList<TextSlot *> order = texts;
     TextPoolOwner *model = imageOwner();
     unsigned char *image = model ? model->textBase() : nullptr;
@@ -125,9 +130,13 @@ void TextSlot::setText(QLineEdit *edit)
                 now = static_cast<unsigned short>(reversed ? at - cursor : cursor - at);
                 cursor += n + 1;
                 left -= n + 1;
-            } else {
+            } else if (!told && !overflowShown) {
+                // One box for a repack, however many texts it refuses.
+                told = true;
+                overflowShown = true;
                 QMessageBox::critical(nullptr, QObject::tr("No space"),
                                       QObject::tr("Text buffer overflow"), QMessageBox::Ok);
+                overflowShown = false;
                 if (!texts.contains(slot))
                     continue;
             }

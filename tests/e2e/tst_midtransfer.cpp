@@ -356,6 +356,7 @@ void TestMidTransfer::boardLeavesMidTransfer()
     update->click();
     QCOMPARE(int(board->firmware.size()) - framesBefore, 1 + 5);
     QTRY_COMPARE(board->resets, 1);
+    boxes << "Firmware|The firmware was sent. The device restarts with it.";
     QCOMPARE(modals.boxes, boxes);
 #endif
 }
