@@ -2,6 +2,7 @@
 
 #include "colorcode.h"
 #include "editorinput.h"
+#include "modelwindow.h"
 #include "ui_partext.h"
 
 #include <QSignalBlocker>
@@ -131,6 +132,8 @@ void ParText::textChange()
 {
     if (!ui->lineEdit->isModified())
         return;
+    // The repack may show a box, under which the interface can be replaced.
+    const ModelWindow::Opened opened;
     textSlot.setText(ui->lineEdit);
     ui->lineEdit->setModified(false);
 }

@@ -22,12 +22,16 @@ TextPoolOwner *imageOwner()
 // The overflow box is open: a repack inside it (the line edit that lost its focus to the
 // box finishes its editing) tells nothing new.
 bool overflowShown = false;
+// Counts the pools and slots made: one that changes while a box is open means that the
+// interface was built anew meanwhile.
+quint64 built = 0;
 
 } // namespace
 
 TextSlot::TextSlot(unsigned short *word)
     : offsetWord(word)
 {
+    ++built;
     texts.append(this);
 }
 
@@ -38,6 +42,7 @@ TextSlot::~TextSlot()
 
 void TextSlot::init(unsigned char *start, int size)
 {
+    ++built;
     reversed = false;
     textMem = start;
     capacity = size;
@@ -45,6 +50,7 @@ void TextSlot::init(unsigned char *start, int size)
 
 void TextSlot::initRev(unsigned char *start, int size)
 {
+    ++built;
     reversed = true;
     textMem = start;
     capacity = size;
@@ -134,9 +140,14 @@ void TextSlot::setText(QLineEdit *edit)
                 // One box for a repack, however many texts it refuses.
                 told = true;
                 overflowShown = true;
-                QMessageBox::critical(nullptr, QObject::tr("No space"),
+                // Over the editor, so that an interface replaced meanwhile closes it.
+                const quint64 before = built;
+                QMessageBox::critical(edit, QObject::tr("No space"),
                                       QObject::tr("Text buffer overflow"), QMessageBox::Ok);
                 overflowShown = false;
+                // The rest of this repack belongs to an interface that is gone.
+                if (built != before)
+                    return;
                 if (!texts.contains(slot))
                     continue;
             }

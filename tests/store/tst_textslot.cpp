@@ -96,13 +96,14 @@ private:
                     .arg(box->windowTitle(), box->text())
                     .arg(box->icon() == QMessageBox::Critical)
                     .arg(box->buttons().size())
-                    .arg(box->parentWidget() == nullptr);
+                    .arg(qobject_cast<QLineEdit *>(box->parentWidget()) != nullptr);
         if (onBox)
             onBox(boxes);
         box->button(QMessageBox::Ok)->click();
     }
 };
 
+// Critical, OK only, over the line edit whose text was taken.
 QString box()
 {
     return "No space|Text buffer overflow|1|1|1";
