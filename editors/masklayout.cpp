@@ -1,6 +1,7 @@
 #include "masklayout.h"
 
 #include "devicecfg.h"
+#include "lazycombobox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -68,7 +69,7 @@ void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asG
 void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 value,
               int width)
 {
-    auto *combo = new QComboBox(editor);
+    auto *combo = new LazyComboBox(editor);
     const int size = hints.bits.size();
     for (int k = 0; 2 * k < size; ++k) {
         const QString text = k < hints.names.size() ? hints.names[k]
