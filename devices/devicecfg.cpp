@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QImageReader>
 #include <QLayout>
 #include <QPushButton>
 #include <QSaveFile>
@@ -111,9 +112,17 @@ bool DeviceCfg::isVerCompatible(quint16 a, quint16 b, quint16 c)
 
 QString DeviceCfg::info(unsigned int id)
 {
-    return QString(" <a href=\"#ln%1\"><img width=%2 src=\":/res/info.png\"/></a>")
+    // With its height given too, a label lays its text out without decoding the icon to
+    // learn it; the height is the one its width and the icon's shape give.
+    static const QSize icon = QImageReader(":/res/info.png").size();
+    const int width = scale(16);
+    const int height = icon.width() > 0 && icon.height() > 0
+                           ? qRound(width * (icon.height() / qreal(icon.width())))
+                           : width;
+    return QString(" <a href=\"#ln%1\"><img width=%2 height=%3 src=\":/res/info.png\"/></a>")
         .arg(id)
-        .arg(scale(16));
+        .arg(width)
+        .arg(height);
 }
 
 QString DeviceCfg::help(unsigned int id)

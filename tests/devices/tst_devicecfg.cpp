@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -46,6 +47,8 @@ private slots:
     void baseHintsAndFlags();
 
     void infoLinksToTheParameter();
+    void infoIconLooksAsWithItsWidthAlone_data();
+    void infoIconLooksAsWithItsWidthAlone();
     void missingHelpNamesTheParameter();
     void loadHelp_data();
     void loadHelp();
@@ -217,10 +220,35 @@ void TestDeviceCfg::infoLinksToTheParameter()
 {
     scaleFactor = 1.5;
     QCOMPARE(DeviceCfg::info(7052),
-             QString(" <a href=\"#ln7052\"><img width=24 src=\":/res/info.png\"/></a>"));
+             QString(" <a href=\"#ln7052\"><img width=24 height=24 src=\":/res/info.png\"/></a>"));
     scaleFactor = 1.0;
     QCOMPARE(DeviceCfg::info(0x80000000u),
-             QString(" <a href=\"#ln2147483648\"><img width=16 src=\":/res/info.png\"/></a>"));
+             QString(" <a href=\"#ln2147483648\"><img width=16 height=16 "
+                     "src=\":/res/info.png\"/></a>"));
+}
+
+void TestDeviceCfg::infoIconLooksAsWithItsWidthAlone_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("1.3") << 1.3;
+}
+
+// Given its height too, so that a label is laid out without decoding it, the icon takes the
+// place and looks it took with its width alone.
+void TestDeviceCfg::infoIconLooksAsWithItsWidthAlone()
+{
+    QFETCH(double, factor);
+    scaleFactor = factor;
+    QLabel label("Relays to turn on" + DeviceCfg::info(7088));
+    QLabel widthOnly(QString("Relays to turn on <a href=\"#ln7088\"><img width=%1 "
+                             "src=\":/res/info.png\"/></a>")
+                         .arg(scale(16)));
+    scaleFactor = 1.0;
+    QCOMPARE(label.sizeHint(), widthOnly.sizeHint());
+    QCOMPARE(label.minimumSizeHint(), widthOnly.minimumSizeHint());
+    QCOMPARE(label.grab().toImage(), widthOnly.grab().toImage());
 }
 
 void TestDeviceCfg::missingHelpNamesTheParameter()
