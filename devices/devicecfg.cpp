@@ -10,10 +10,15 @@
 #include <QDebug>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QLayout>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QTextStream>
+#include <QUrl>
 
 DeviceCfg *DeviceCfg::first = nullptr;
 DeviceCfg *DeviceCfg::current = nullptr;
@@ -123,6 +128,23 @@ QString DeviceCfg::info(unsigned int id)
         .arg(id)
         .arg(width)
         .arg(height);
+}
+
+void DeviceCfg::shareInfoIcon(QLabel *label)
+{
+    // Found in its document, the icon is not decoded again into a pixmap of the label's own.
+    auto *document = label->findChild<QTextDocument *>();
+    if (!document)
+        return;
+    static const QString key = QStringLiteral("vq-info-icon");
+    QPixmap icon;
+    if (!QPixmapCache::find(key, &icon)) {
+        if (!icon.load(":/res/info.png"))
+            return;
+        QPixmapCache::insert(key, icon);
+    }
+    // The document asks for a built-in image by its qrc: address.
+    document->addResource(QTextDocument::ImageResource, QUrl("qrc:/res/info.png"), icon);
 }
 
 QString DeviceCfg::help(unsigned int id)

@@ -1,5 +1,6 @@
 #include "devicecfg.h"
 #include "modelwindow.h"
+#include "par.h"
 #include "recordingmodel.h"
 #include "scale.h"
 
@@ -7,9 +8,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPixmap>
 #include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -49,6 +52,7 @@ private slots:
     void infoLinksToTheParameter();
     void infoIconLooksAsWithItsWidthAlone_data();
     void infoIconLooksAsWithItsWidthAlone();
+    void titlesShareOneInfoIcon();
     void missingHelpNamesTheParameter();
     void loadHelp_data();
     void loadHelp();
@@ -249,6 +253,32 @@ void TestDeviceCfg::infoIconLooksAsWithItsWidthAlone()
     QCOMPARE(label.sizeHint(), widthOnly.sizeHint());
     QCOMPARE(label.minimumSizeHint(), widthOnly.minimumSizeHint());
     QCOMPARE(label.grab().toImage(), widthOnly.grab().toImage());
+}
+
+// Painted, the editors' titles show the icon from one pixmap, not each from one decoded for
+// it, and look as a label given the same text alone.
+void TestDeviceCfg::titlesShareOneInfoIcon()
+{
+    RecordingModel model("m");
+    DeviceCfg::current = &model;
+    QLabel first;
+    QLabel second;
+    Par::setupTitle(&first, 7088, false);
+    Par::setupTitle(&second, 7020, false);
+    QLabel alone(first.text());
+    QCOMPARE(first.grab().toImage(), alone.grab().toImage());
+    second.grab();
+    DeviceCfg::current = nullptr;
+
+    const QUrl icon("qrc:/res/info.png");
+    auto pixmapOf = [&](QLabel &label) {
+        auto *document = label.findChild<QTextDocument *>();
+        return document ? document->resource(QTextDocument::ImageResource, icon).value<QPixmap>()
+                        : QPixmap();
+    };
+    QVERIFY(!pixmapOf(first).isNull());
+    QCOMPARE(pixmapOf(first).cacheKey(), pixmapOf(second).cacheKey());
+    QVERIFY(pixmapOf(alone).cacheKey() != pixmapOf(first).cacheKey());
 }
 
 void TestDeviceCfg::missingHelpNamesTheParameter()
