@@ -52,9 +52,8 @@ void LazyComboBox::changeEvent(QEvent *event)
         event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange;
     // Told, QComboBox would make the popup to hand it the new style and font, and clear the
     // sizes it cached. Without a popup or a line edit only the sizes matter: a box never
-    // measured has none, and one measured before is told when they are next asked for (a
-    // section's editors moved out of the window and back, never measured meanwhile, make
-    // no popup).
+    // measured has none, and one measured before is told when they are next asked for (the
+    // editors of a section closed and moved out of the window make no popup).
     if (restyled && !isEditable() && !hasPopup(this)) {
         if (measured)
             (event->type() == QEvent::StyleChange ? styleKept : fontKept) = true;
