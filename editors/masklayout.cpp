@@ -2,6 +2,7 @@
 
 #include "devicecfg.h"
 #include "editorinput.h"
+#include "lazycombobox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asG
 void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 value,
               int width)
 {
-    auto *combo = new QComboBox(editor);
+    auto *combo = new LazyComboBox(editor);
     const int size = hints.bits.size();
     for (int k = 0; 2 * k < size; ++k) {
         const QString text = k < hints.names.size() ? hints.names[k]

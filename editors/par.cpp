@@ -43,6 +43,7 @@ void Par::setupTitle(QLabel *label, unsigned int id, bool hidden)
         return;
     }
     label->setText(DeviceCfg::current->label(id) + DeviceCfg::info(id));
+    DeviceCfg::shareInfoIcon(label);
     if (ModelWindow::current)
         ModelWindow::current->offerHelp(label);
 }

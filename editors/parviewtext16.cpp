@@ -2,6 +2,7 @@
 
 #include "colorcode.h"
 #include "editorinput.h"
+#include "lazycombobox.h"
 #include "qtcolorpicker.h"
 #include "ui_parviewtext16.h"
 
@@ -87,7 +88,7 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
         grid->addWidget(col, row, 5);
         connect(col, SIGNAL(colorChanged(QColor)), this, SLOT(colChange(QColor)));
 
-        auto *font = new QComboBox(this);
+        auto *font = new LazyComboBox(this);
         font->setObjectName("font");
         font->setProperty("id", i);
         font->addItem(tr("Size 1/4"), 0x20);
@@ -112,14 +113,14 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
         connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
         connect(spin, SIGNAL(valueChanged(int)), this, SLOT(yposChange(int)));
 
-        auto *chooser = new QComboBox(this);
+        auto *chooser = new LazyComboBox(this);
         chooser->setObjectName("line");
         chooser->setProperty("id", i);
         grid->addWidget(chooser, row + 1, 4);
         updateLineItems(i);
         connect(chooser, SIGNAL(currentIndexChanged(int)), this, SLOT(lineChange(int)));
 
-        auto *align = new QComboBox(this);
+        auto *align = new LazyComboBox(this);
         align->setObjectName("align");
         align->setProperty("id", i);
         align->addItem(tr("Align left"), 1);
