@@ -10,6 +10,7 @@
 #include "boardio.h"
 #include "devtab.h"
 #include "edition.h"
+#include "littleendian.h"
 #include "modelwindow.h"
 #include "parbgr.h"
 #include "parcol.h"
@@ -112,10 +113,8 @@ const char *pick(const char *const (&texts)[N], unsigned number)
 
 void packWords(const quint16 *words, unsigned char *bytes, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        bytes[2 * i] = words[i] & 0xFF;
-        bytes[2 * i + 1] = words[i] >> 8;
-    }
+    for (int i = 0; i < count; ++i)
+        LittleEndian::writeU16(bytes + 2 * i, words[i]);
 }
 
 } // namespace
@@ -214,7 +213,7 @@ bool DevCom2::devRead(QProgressBar *bar)
     unsigned char setup[2 * setupWords];
     if (io->readMachineSetup(setup, sizeof setup)) {
         for (int i = 0; i < setupWords; ++i)
-            machineSetup[i] = quint16(setup[2 * i] | setup[2 * i + 1] << 8);
+            machineSetup[i] = LittleEndian::readU16(setup + 2 * i);
     }
 
     QSet<CfgPar *> described;
@@ -767,7 +766,7 @@ void DevCom2::changeMachineSetup()
         return;
     const int words = qMin(decoded.size() / 2, setupWords);
     for (int i = 0; i < words; ++i)
-        machineSetup[i] = quint16(quint8(decoded[2 * i]) | quint8(decoded[2 * i + 1]) << 8);
+        machineSetup[i] = LittleEndian::readU16(decoded.constData() + 2 * i);
     if (decoded.size() < 2 * setupWords) {
         for (int i = words; i < setupWords; ++i)
             machineSetup[i] = 0xFFFF;
