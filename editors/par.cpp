@@ -1,5 +1,6 @@
 #include "par.h"
 
+#include "cfgpar.h"
 #include "devicecfg.h"
 #include "modelwindow.h"
 
@@ -45,6 +46,13 @@ void Par::setupTitle(QLabel *label, unsigned int id, bool hidden)
     label->setText(DeviceCfg::current->label(id) + DeviceCfg::info(id));
     if (ModelWindow::current)
         ModelWindow::current->offerHelp(label);
+}
+
+void Par::setupParTitle(QLabel *label, unsigned long uid)
+{
+    setupTitle(label, unsigned(uid));
+    if (uid & CfgPar::hsetBit)
+        hide();
 }
 
 bool Par::isErased(const unsigned char *value, int size)

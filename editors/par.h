@@ -42,6 +42,8 @@ public:
     static bool isErased(const unsigned char *value, int size);
 
 protected:
+    // The title of a dynamic parameter's editor; the editor of an hset item stays hidden.
+    void setupParTitle(QLabel *label, unsigned long uid);
     // Minus and plus, when there are, step the spin box; the slider and the spin box report
     // to the editor's setValue(int).
     void connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,

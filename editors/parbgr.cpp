@@ -34,10 +34,8 @@ ParBgr::ParBgr(QWidget *parent, CfgParArr<unsigned short, 3, 0x9000000> *par)
     ui->col1->setVisible((*par)[0] == 2);
     connect(ui->col1, SIGNAL(colorChanged(QColor)), this, SLOT(col1Change(QColor)));
 
-    setupTitle(ui->label, uid);
+    setupParTitle(ui->label, uid);
     EditorInput::guard(this);
-    if (uid & 0x800)
-        hide();
 }
 
 ParBgr::~ParBgr()

@@ -13,9 +13,7 @@ ParCol::ParCol(QWidget *parent, CfgParM<unsigned short, 0xA000000> *par)
     ui->col->setCurrentColor(ColorCode::toColor(*par));
     connect(ui->col, SIGNAL(colorChanged(QColor)), this, SLOT(colChange(QColor)));
 
-    setupTitle(ui->label, unsigned(par->uid));
-    if (par->uid & 0x800)
-        hide();
+    setupParTitle(ui->label, par->uid);
 }
 
 ParCol::~ParCol()

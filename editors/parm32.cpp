@@ -3,13 +3,12 @@
 #include "masklayout.h"
 #include "ui_parm32.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
 
 ParM32::ParM32(QWidget *parent, CfgParM<unsigned long, 0x6000000> *par)
-    : Par(parent)
+    : ParMask(parent, par->uid, 32)
     , form(new Ui_ParM32)
     , par(par)
 {
@@ -35,9 +34,7 @@ ParM32::ParM32(QWidget *parent, CfgParM<unsigned long, 0x6000000> *par)
                                value, 32);
     }
 
-    setupTitle(form->label, uid);
-    if (uid & 0x800)
-        hide();
+    setupParTitle(form->label, uid);
 }
 
 ParM32::~ParM32()
@@ -55,29 +52,19 @@ void ParM32::showInFields(int base)
 
 void ParM32::sync()
 {
-    const quint32 value = quint32(par->val);
-    MaskLayout::syncNames(this, unsigned(par->uid), 32);
-    MaskLayout::syncButtons(this, value);
+    syncMask();
     showInFields(10);
     showInFields(16);
-    MaskLayout::syncCombos(this, value);
 }
 
-void ParM32::itemChecked(bool on)
+quint32 ParM32::maskValue() const
 {
-    const quint32 m = sender()->property("id").toUInt();
-    const quint32 value = quint32(par->val);
-    *par = on ? (value | m) : (value & ~m);
-    memoryChange(int(par->uid), 0);
+    return quint32(par->val);
 }
 
-void ParM32::comboChanged()
+void ParM32::setMaskValue(quint32 value)
 {
-    auto *combo = qobject_cast<QComboBox *>(sender());
-    if (!combo)
-        return;
-    *par = quint32(combo->currentData().toInt());
-    memoryChange(int(par->uid), 0);
+    *par = value;
 }
 
 void ParM32::hexChanged()

@@ -27,9 +27,7 @@ ParStr::ParStr(QWidget *parent, CfgParStr *par)
     ui->lineEdit->setText(QString::fromUtf8(par->str.constData()));
     connect(ui->lineEdit, SIGNAL(editingFinished()), this, SLOT(textChanged()));
 
-    setupTitle(ui->label, uid);
-    if (uid & 0x800)
-        hide();
+    setupParTitle(ui->label, uid);
 }
 
 ParStr::~ParStr()

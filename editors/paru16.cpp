@@ -21,10 +21,8 @@ ParU16::ParU16(QWidget *parent, CfgParN<unsigned short, 0x2000000> *par)
 
     connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
 
-    setupTitle(form->label, unsigned(par->uid));
+    setupParTitle(form->label, par->uid);
     EditorInput::guard(this);
-    if (par->uid & 0x800)
-        hide();
 }
 
 ParU16::~ParU16()

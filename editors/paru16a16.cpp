@@ -45,10 +45,8 @@ ParU16A16::ParU16A16(QWidget *parent, CfgParValArr<unsigned short, 16, 0x8000000
         connect(minus, SIGNAL(clicked(bool)), spin, SLOT(stepDown()));
         connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
     }
-    setupTitle(form->label, unsigned(par->uid));
+    setupParTitle(form->label, par->uid);
     EditorInput::guard(this);
-    if (par->uid & 0x800)
-        hide();
 }
 
 ParU16A16::~ParU16A16()

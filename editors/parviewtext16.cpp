@@ -130,11 +130,8 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
         connect(align, SIGNAL(currentIndexChanged(int)), this, SLOT(alignChange()));
     }
 
-    const unsigned uid = unsigned(par->uid);
-    setupTitle(ui->label, uid);
+    setupParTitle(ui->label, par->uid);
     EditorInput::guard(this);
-    if (uid & 0x800)
-        hide();
 }
 
 ParViewText16::~ParViewText16()
