@@ -44,12 +44,7 @@ constexpr int fileChunk = 512;
 
 // Area kinds, UID bits 20-23.
 enum AreaKind : unsigned {
-    coinArea = 1,
-    noteArea = 2,
-    hopperArea = 3,
-    viewArea = 4,
-    wifiArea = 5,
-    controllerArea = 15,
+    coinArea = 1, noteArea, hopperArea, viewArea, wifiArea, controllerArea = 15
 };
 
 // Parameters with layout hints by area kind and item, in every instance of the area.

@@ -78,13 +78,10 @@ void Par::showLineChoice(QComboBox *chooser, int height, int ypos, const QString
     chooser->blockSignals(blocked);
 }
 
-void Par::connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,
-                        QSpinBox *spin)
+void Par::connectSteps(QAbstractButton *minus, QAbstractButton *plus, QSpinBox *spin)
 {
     if (minus)
-        connect(minus, SIGNAL(clicked(bool)), spin, SLOT(stepDown()));
+        connect(minus, &QAbstractButton::clicked, spin, &QAbstractSpinBox::stepDown);
     if (plus)
-        connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
-    connect(slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
-    connect(spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+        connect(plus, &QAbstractButton::clicked, spin, &QAbstractSpinBox::stepUp);
 }

@@ -11,7 +11,7 @@ ParCol::ParCol(QWidget *parent, CfgParM<unsigned short, 0xA000000> *par)
     ui->setupUi(this);
     ui->col->setStandardColors();
     ui->col->setCurrentColor(ColorCode::toColor(*par));
-    connect(ui->col, SIGNAL(colorChanged(QColor)), this, SLOT(colChange(QColor)));
+    connect(ui->col, &QtColorPicker::colorChanged, this, &ParCol::colChange);
 
     setupParTitle(ui->label, par->uid);
 }

@@ -24,11 +24,11 @@ ParM32::ParM32(QWidget *parent, CfgParM<unsigned long, 0x6000000> *par)
         auto *hex = new QLineEdit(QString::number(value, 16), this);
         hex->setProperty("base", 16);
         form->gridLayout->addWidget(hex, 1, 0);
-        connect(hex, SIGNAL(editingFinished()), this, SLOT(hexChanged()));
+        connect(hex, &QLineEdit::editingFinished, this, &ParM32::hexChanged);
         auto *dec = new QLineEdit(QString::number(value, 10), this);
         dec->setProperty("base", 10);
         form->gridLayout->addWidget(dec, 1, 1);
-        connect(dec, SIGNAL(editingFinished()), this, SLOT(decChanged()));
+        connect(dec, &QLineEdit::editingFinished, this, &ParM32::decChanged);
     } else {
         MaskLayout::addButtons(this, form->gridLayout, hints, hints.order == MaskLayout::Grid,
                                value, 32);

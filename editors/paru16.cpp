@@ -19,7 +19,8 @@ ParU16::ParU16(QWidget *parent, CfgParN<unsigned short, 0x2000000> *par)
     form->spin->setRange(par->min(), par->max());
     form->spin->setValue(*par);
 
-    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
+    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin,
+                  &ParU16::setValue);
 
     setupParTitle(form->label, par->uid);
     EditorInput::guard(this);
