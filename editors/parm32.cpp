@@ -1,6 +1,5 @@
 #include "parm32.h"
 
-#include "masklayout.h"
 #include "ui_parm32.h"
 
 #include <QLabel>
@@ -13,12 +12,8 @@ ParM32::ParM32(QWidget *parent, CfgParM<unsigned long, 0x6000000> *par)
     , par(par)
 {
     form->setupUi(this);
-    const unsigned uid = unsigned(par->uid);
     const quint32 value = quint32(par->val);
-    const MaskLayout::Hints hints = MaskLayout::read(uid, 32);
-    if (hints.order == MaskLayout::Combo) {
-        MaskLayout::addCombo(this, form->gridLayout, hints, value, 32);
-    } else if (hints.order == MaskLayout::Numbers) {
+    if (!layOut(form->gridLayout, value, true)) {
         form->gridLayout->addWidget(new QLabel(tr("HEX"), this), 0, 0);
         form->gridLayout->addWidget(new QLabel(tr("DEC"), this), 0, 1);
         auto *hex = new QLineEdit(QString::number(value, 16), this);
@@ -29,12 +24,8 @@ ParM32::ParM32(QWidget *parent, CfgParM<unsigned long, 0x6000000> *par)
         dec->setProperty("base", 10);
         form->gridLayout->addWidget(dec, 1, 1);
         connect(dec, &QLineEdit::editingFinished, this, &ParM32::decChanged);
-    } else {
-        MaskLayout::addButtons(this, form->gridLayout, hints, hints.order == MaskLayout::Grid,
-                               value, 32);
     }
-
-    setupParTitle(form->label, uid);
+    setupParTitle(form->label, par->uid);
 }
 
 ParM32::~ParM32()

@@ -12,6 +12,18 @@ ParMask::ParMask(QWidget *parent, unsigned long uid, int width)
 {
 }
 
+bool ParMask::layOut(QGridLayout *grid, quint32 value, bool numberFields)
+{
+    const MaskLayout::Hints hints = MaskLayout::read(unsigned(uid), width);
+    if (numberFields && hints.order == MaskLayout::Numbers)
+        return false;
+    if (hints.order == MaskLayout::Combo)
+        MaskLayout::addCombo(this, grid, hints, value, width);
+    else
+        MaskLayout::addButtons(this, grid, hints, hints.order == MaskLayout::Grid, value, width);
+    return true;
+}
+
 void ParMask::syncMask()
 {
     const quint32 value = maskValue();

@@ -2,6 +2,8 @@
 
 #include "par.h"
 
+class QGridLayout;
+
 // What the 16- and 32-bit mask editors share: the handlers of the bit buttons and the
 // code combo that MaskLayout builds, and their resynchronisation.
 class ParMask : public Par
@@ -16,6 +18,9 @@ public slots:
     void comboChanged();
 
 protected:
+    // Lays the value out in grid as the model's hints ask: false, with nothing laid out,
+    // when they ask for number fields and the editor has its own (numberFields).
+    bool layOut(QGridLayout *grid, quint32 value, bool numberFields);
     virtual quint32 maskValue() const = 0;
     virtual void setMaskValue(quint32 value) = 0;
     // Names, buttons and combos from the model and the value, storing nothing.
