@@ -464,19 +464,19 @@ DevTab *DevCom2::devTab(unsigned int uid)
     QString full;
     QString shortName;
     switch (areaKind(uid)) {
-    case 1:
+    case coinArea:
         full = tr("Coin validator");
         if (n != 2)
             full += QString(" %1").arg(n);
         shortName = tr("C");
         break;
-    case 2:
+    case noteArea:
         full = tr("Banknote validator");
         if (n != 40)
             full += QString(" %1").arg(n);
         shortName = tr("B");
         break;
-    case 3:
+    case hopperArea:
         full = tr("Hopper ");
         if (n == 3) {
             full += tr("Token / Primary");
@@ -516,11 +516,11 @@ DevTab *DevCom2::devTab(unsigned int uid)
             shortName = tr("V%1").arg(n);
         }
         break;
-    case 5:
+    case wifiArea:
         full = tr("WiFi module");
         shortName = tr("WF");
         break;
-    case 15:
+    case controllerArea:
         if (n == 1) {
             full = tr("System controller");
             shortName = tr("Cnt");
