@@ -55,6 +55,7 @@ protected:
         connect(slider, &QAbstractSlider::valueChanged, editor, setValue);
         connect(spin, qOverload<int>(&QSpinBox::valueChanged), editor, setValue);
     }
+    // The minus and plus part of connectNumber.
     void connectSteps(QAbstractButton *minus, QAbstractButton *plus, QSpinBox *spin);
     // Fills a text line's position chooser with the lines of a display 320 pixels high,
     // each height pixels apart and named by itemText ("%1" the line's number), and
