@@ -76,7 +76,7 @@ void DevEspRelay::createInterface(QWidget *parent)
     version->setText(io ? io->versionText : QString());
     layout->addWidget(version);
     auto *update = new QPushButton(tr("Update firmware"), parent);
-    connect(update, SIGNAL(clicked(bool)), this, SLOT(firmwareUpdate()));
+    connect(update, &QAbstractButton::clicked, this, &DevEspRelay::firmwareUpdate);
     layout->addWidget(update);
 }
 

@@ -3,6 +3,7 @@
 #include "devicecfg.h"
 #include "editorinput.h"
 #include "lazycombobox.h"
+#include "parmask.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,7 +43,7 @@ Hints read(unsigned int uid, int width)
     return hints;
 }
 
-void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asGrid,
+void addButtons(ParMask *editor, QGridLayout *grid, const Hints &hints, bool asGrid,
                 quint32 value, int width)
 {
     if (asGrid)
@@ -62,13 +63,13 @@ void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asG
         const quint32 mask = bit < width ? quint32(1) << bit : 0;
         button->setChecked((value & mask) != 0);
         button->setProperty("id", maskData(mask, width));
-        QObject::connect(button, SIGNAL(toggled(bool)), editor, SLOT(itemChecked(bool)));
+        QObject::connect(button, &QAbstractButton::toggled, editor, &ParMask::itemChecked);
     }
     if (asGrid)
         grid->addItem(spacer(), 0, 9);
 }
 
-void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 value,
+void addCombo(ParMask *editor, QGridLayout *grid, const Hints &hints, quint32 value,
               int width)
 {
     auto *combo = new LazyComboBox(editor);
@@ -86,7 +87,8 @@ void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 va
     grid->addWidget(combo, 0, 0);
     combo->setFocusPolicy(Qt::NoFocus);
     EditorInput::guardWidget(combo);
-    QObject::connect(combo, SIGNAL(currentIndexChanged(int)), editor, SLOT(comboChanged()));
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), editor,
+                     &ParMask::comboChanged);
 }
 
 void syncNames(QWidget *editor, unsigned int uid, int width)

@@ -1,6 +1,7 @@
 #include "tcpio.h"
 
 #include "dynblock.h"
+#include "littleendian.h"
 #include "modelchoice.h"
 #include "refusalbox.h"
 #include "tcpbuffer.h"
@@ -20,17 +21,6 @@
 #include <cstring>
 
 namespace {
-
-quint16 word(const unsigned char *data, int at)
-{
-    return quint16(data[at] | data[at + 1] << 8);
-}
-
-void putWord(unsigned char *data, int at, unsigned int value)
-{
-    data[at] = static_cast<unsigned char>(value);
-    data[at + 1] = static_cast<unsigned char>(value >> 8);
-}
 
 void request(TcpBuffer &frame, unsigned char code, int length)
 {
@@ -488,9 +478,9 @@ bool TcpIo::versions()
         ++failures;
         return false;
     }
-    ver[0] = word(frame.payload, 0);
-    ver[1] = word(frame.payload, 2);
-    ver[2] = word(frame.payload, 4);
+    ver[0] = LittleEndian::readU16(frame.payload);
+    ver[1] = LittleEndian::readU16(frame.payload + 2);
+    ver[2] = LittleEndian::readU16(frame.payload + 4);
     return true;
 }
 
@@ -542,11 +532,11 @@ bool TcpIo::readMemory(unsigned char code, unsigned char *buf, int addr, int cou
         return false;
     TcpBuffer frame;
     request(frame, code, 3);
-    putWord(frame.payload, 0, unsigned(addr));
+    LittleEndian::writeU16(frame.payload, unsigned(addr));
     frame.payload[2] = static_cast<unsigned char>(count);
     send(&frame);
     receive(&frame);
-    const quint16 echoed = word(frame.payload, 0);
+    const quint16 echoed = LittleEndian::readU16(frame.payload);
     if (code == ReadCfg)
         qDebug("readCfg %x %x %x %x", frame.code, frame.length, echoed, unsigned(addr));
     // The echoed word is compared with the whole address, so 0x10000 and above fail.
@@ -569,7 +559,7 @@ bool TcpIo::writeMemory(unsigned char code, const unsigned char *buf, int addr, 
         return false;
     TcpBuffer frame;
     request(frame, code, count + 2);
-    putWord(frame.payload, 0, unsigned(addr));
+    LittleEndian::writeU16(frame.payload, unsigned(addr));
     if (count > 0)
         std::memcpy(frame.payload + 2, buf, size_t(count));
     send(&frame);
@@ -636,8 +626,7 @@ bool TcpIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *coun
 {
     TcpBuffer frame;
     request(frame, ReadCfg, 4);
-    putWord(frame.payload, 0, req & 0xFFFF);
-    putWord(frame.payload, 2, req >> 16);
+    LittleEndian::writeU32(frame.payload, req);
     send(&frame);
     receive(&frame);
     if (frame.code != ReadCfg || frame.length < 2) {
@@ -682,7 +671,7 @@ bool TcpIo::frmData(unsigned short param, const QByteArray &data)
     TcpBuffer frame;
     const unsigned char code = target | Firmware;
     request(frame, code, data.size() + 2);
-    putWord(frame.payload, 0, param);
+    LittleEndian::writeU16(frame.payload, param);
     if (!data.isEmpty())
         std::memcpy(frame.payload + 2, data.constData(), size_t(data.size()));
     send(&frame);

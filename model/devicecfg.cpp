@@ -226,7 +226,7 @@ QWidget *DeviceCfg::newTab(QWidget *parent, QLayout *layout, const QString &titl
     contents->setObjectName("tabContents");
     contents->hide();
 
-    connect(button, SIGNAL(toggled(bool)), contents, SLOT(setVisible(bool)));
+    connect(button, &QAbstractButton::toggled, contents, &QWidget::setVisible);
     if (ModelWindow::current)
         ModelWindow::current->followSection(button);
 

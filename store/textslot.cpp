@@ -1,5 +1,6 @@
 #include "textslot.h"
 
+#include "littleendian.h"
 #include "textpoolowner.h"
 
 #include <QLineEdit>
@@ -59,15 +60,12 @@ void TextSlot::initRev(unsigned char *start, int size)
 // Image words are little-endian and need not be aligned.
 unsigned short TextSlot::word() const
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(offsetWord);
-    return static_cast<unsigned short>(bytes[0] | bytes[1] << 8);
+    return LittleEndian::readU16(offsetWord);
 }
 
 void TextSlot::setWord(unsigned short value)
 {
-    auto *bytes = reinterpret_cast<unsigned char *>(offsetWord);
-    bytes[0] = static_cast<unsigned char>(value);
-    bytes[1] = static_cast<unsigned char>(value >> 8);
+    LittleEndian::writeU16(offsetWord, value);
 }
 
 QByteArray TextSlot::storedBytes() const
