@@ -118,7 +118,7 @@ void DevVqControler1_1::describe(Table &t)
               QT_TR_NOOP("Coins view new coins"));
     t.slider(274, 10, 60000, 5000, QT_TR_NOOP("Credit change display timeout [ms]"));
     t.mask(8176, {0x01, 0x02, 0x04}, 0x00FF, QT_TR_NOOP("Coins view customization"))
-        .named({QT_TR_NOOP("Show Credit"), QT_TR_NOOP("Show Time"),
+        .bitNames({QT_TR_NOOP("Show Credit"), QT_TR_NOOP("Show Time"),
                 QT_TR_NOOP("Remember the credit at power failure")});
     t.slider(8030, 0, 10000, 0, QT_TR_NOOP("Minimum start credit [cents]")).when(StartCredit);
     t.slider(8032, 10, 3600, 300, QT_TR_NOOP("Wait for start credit timeout [s]"))
@@ -137,7 +137,7 @@ void DevVqControler1_1::describe(Table &t)
               QT_TR_NOOP("Active view transaction progress"),
               QT_TR_NOOP("Active view pause timeout"));
     t.mask(8178, {0x01, 0x02}, 0x00FF, QT_TR_NOOP("Active view customization"))
-        .named({QT_TR_NOOP("Show Credit"), QT_TR_NOOP("Show Time")});
+        .bitNames({QT_TR_NOOP("Show Credit"), QT_TR_NOOP("Show Time")});
     t.groups(16, QT_TR_NOOP("Active view mode %1"));
     t.mask(706, relays, 0, QT_TR_NOOP("Relays state")).every(8).perRecord(
         {0, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20});

@@ -71,7 +71,7 @@ void DevVqExchange1_0::describe(Table &t)
 
     t.section(QT_TR_NOOP("Coin validator"));
     t.mask(0, {0x01}, 0x00FF, QT_TR_NOOP("Options"))
-        .named({QT_TR_NOOP("Load coin nominals from device")});
+        .bitNames({QT_TR_NOOP("Load coin nominals from device")});
     t.mask(2, channels, 0, QT_TR_NOOP("Coin channel inhibit"));
     t.groups(16, QT_TR_NOOP("Coin code %1"));
     t.slider(4, 1, 10000, 100, QT_TR_NOOP("Coin %1 value [cents]")).every(2).coverAll();
@@ -80,10 +80,10 @@ void DevVqExchange1_0::describe(Table &t)
     t.section(QT_TR_NOOP("Banknote validator"));
     t.slider8(37, 1, 16, 10, QT_TR_NOOP("Max selected tokens")).when(TokenMode);
     t.mask8(36, {0x01}, 0xFF, QT_TR_NOOP("Options"))
-        .named({QT_TR_NOOP("Load note nominals from device")})
+        .bitNames({QT_TR_NOOP("Load note nominals from device")})
         .unless(TokenMode);
     t.mask8(36, {0x01, 0x02}, 0xFF, QT_TR_NOOP("Options"))
-        .named({QT_TR_NOOP("Load note nominals from device"),
+        .bitNames({QT_TR_NOOP("Load note nominals from device"),
                 QT_TR_NOOP("Note code is variable token cost value")})
         .when(TokenMode);
     t.mask(38, channels, 0, QT_TR_NOOP("Banknote channel inhibit"));
@@ -108,7 +108,7 @@ void DevVqExchange1_0::describe(Table &t)
 
     t.section(QT_TR_NOOP("Fiscal signals"));
     t.mask(8126, {0x40, 0x02, 0x20, 0x10}, 0x0020, QT_TR_NOOP("Channel for fiscal pulses"))
-        .named({"1", "4", "5", "6"});
+        .bitNames({"1", "4", "5", "6"});
     t.slider(8124, 1, 100, 1, QT_TR_NOOP("Multiplier to token / Credit per pulse"));
 
     t.section(QT_TR_NOOP("Buttons"));

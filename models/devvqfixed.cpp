@@ -577,6 +577,11 @@ DevVqFixed::Row &DevVqFixed::Table::text(int offset, const char *def, const char
     return row;
 }
 
+DevVqFixed::Row &DevVqFixed::Table::named(int offset, const char *label)
+{
+    return add(Row::Kind::Named, offset, label);
+}
+
 DevVqFixed::Row &DevVqFixed::Table::custom(int tag)
 {
     return add(Row::Kind::Custom, 0, nullptr).tagged(tag);

@@ -89,6 +89,7 @@ public:
             TimerBackground, // a background that may also show a timer
             Lines,      // `count` centred lines of 8 bytes
             Text,
+            Named,      // a field the layout labels but shows no editor for
             Custom,     // built by the family's customRow()
             Unlisted,   // the label of an id no row has
         };
@@ -127,7 +128,7 @@ public:
         Row &coverAll() { whole = true; return *this; }
         Row &when(quint32 bits) { need = bits; return *this; }
         Row &unless(quint32 bits) { without = bits; return *this; }
-        Row &named(const QList<const char *> &texts) { names = texts; return *this; }
+        Row &bitNames(const QList<const char *> &texts) { names = texts; return *this; }
         Row &inMode(int m) { mode = m; return *this; }
         Row &perRecord(const QList<int> &values) { defaults = values; return *this; }
         Row &lineRuns(const QList<LineRun> &list) { runs = list; return *this; }
@@ -156,6 +157,7 @@ public:
         Row &timerBackground(int offset, QRgb col0, QRgb col1, const char *label);
         Row &lines(int first, const char *firstLine, const char *label, int count = 16);
         Row &text(int offset, const char *def, const char *label);
+        Row &named(int offset, const char *label);
         Row &custom(int tag);
         Row &unlisted(const char *label);
 
