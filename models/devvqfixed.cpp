@@ -476,6 +476,13 @@ DevVqFixed::Row &DevVqFixed::Table::sections(int count, const char *title)
     return row;
 }
 
+DevVqFixed::Row &DevVqFixed::Table::repeat(int count)
+{
+    Row &row = add(Row::Kind::Repeat, 0, nullptr);
+    row.count = count;
+    return row;
+}
+
 DevVqFixed::Row &DevVqFixed::Table::end()
 {
     return add(Row::Kind::End, 0, nullptr);
@@ -582,9 +589,11 @@ DevVqFixed::Row &DevVqFixed::Table::named(int offset, const char *label)
     return add(Row::Kind::Named, offset, label);
 }
 
-DevVqFixed::Row &DevVqFixed::Table::custom(int tag)
+DevVqFixed::Row &DevVqFixed::Table::custom(int tag, int offset, const char *label)
 {
-    return add(Row::Kind::Custom, 0, nullptr).tagged(tag);
+    Row &row = add(Row::Kind::Custom, offset, label);
+    row.count = tag;
+    return row;
 }
 
 DevVqFixed::Row &DevVqFixed::Table::unlisted(const char *label)
@@ -598,7 +607,7 @@ using Kind = DevVqFixed::Row::Kind;
 
 bool isRun(Kind kind)
 {
-    return kind == Kind::Groups || kind == Kind::Sections;
+    return kind == Kind::Groups || kind == Kind::Sections || kind == Kind::Repeat;
 }
 
 // The bytes of one field.
@@ -616,8 +625,8 @@ int widthOf(Kind kind)
 
 bool isField(Kind kind)
 {
-    return kind != Kind::Section && kind != Kind::End && kind != Kind::Custom
-           && kind != Kind::Unlisted && !isRun(kind);
+    return kind != Kind::Section && kind != Kind::End && kind != Kind::Unlisted
+           && !isRun(kind);
 }
 
 } // namespace
@@ -628,6 +637,11 @@ void DevVqFixed::describe(Table &)
 
 void DevVqFixed::customRow(QWidget *, const Row &, int)
 {
+}
+
+quint32 DevVqFixed::features()
+{
+    return layoutKey();
 }
 
 const DevVqFixed::Table &DevVqFixed::table()
@@ -647,11 +661,13 @@ QString DevVqFixed::translated(const char *text) const
 void DevVqFixed::buildSections()
 {
     const std::vector<Row> &all = table().rows;
-    const quint32 key = layoutKey();
+    const quint32 key = features();
     auto applies = [key](const Row &row) {
         return (key & row.need) == row.need && (key & row.without) == 0;
     };
     QWidget *section = nullptr;
+    // A section left out takes its rows with it.
+    bool skipping = false;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Row &row = all[i];
         std::size_t end = i;
@@ -659,7 +675,9 @@ void DevVqFixed::buildSections()
             while (end < all.size() && all[end].kind != Kind::End)
                 ++end;
         }
-        if (!applies(row)) {
+        if (row.kind == Kind::Section || row.kind == Kind::Sections)
+            skipping = !applies(row);
+        if (skipping || !applies(row)) {
             i = end;
             continue;
         }
@@ -668,12 +686,13 @@ void DevVqFixed::buildSections()
         } else if (isRun(row.kind)) {
             const QString title = translated(row.label);
             for (int k = 0; k < row.count; ++k) {
-                QWidget *record = row.kind == Kind::Groups ? group(section, title.arg(k + 1))
-                                                           : newSection(title.arg(k + 1));
-                if (row.kind == Kind::Sections)
-                    section = record;
+                QWidget *record = section;
+                if (row.kind == Kind::Groups)
+                    record = group(section, title.arg(k + 1));
+                else if (row.kind == Kind::Sections)
+                    section = record = newSection(title.arg(k + 1));
                 for (std::size_t j = i + 1; j < end; ++j) {
-                    if (applies(all[j]))
+                    if (applies(all[j]) && k >= all[j].firstRecord)
                         buildRow(record, all[j], k);
                 }
                 if (row.kind == Kind::Groups)

@@ -78,6 +78,7 @@ public:
             Section,    // a new tab titled `label`
             Groups,     // up to End, `count` records, each in a group box titled `label`
             Sections,   // up to End, `count` records, each a tab titled `label`
+            Repeat,     // up to End, `count` records, in the section itself
             End,
             Slider,
             Slider8,    // a value of one byte
@@ -90,7 +91,7 @@ public:
             Lines,      // `count` centred lines of 8 bytes
             Text,
             Named,      // a field the layout labels but shows no editor for
-            Custom,     // built by the family's customRow()
+            Custom,     // built by the family's customRow(), with `count` as its tag
             Unlisted,   // the label of an id no row has
         };
         // A run of lines that share a label, numbered from 1.
@@ -118,8 +119,9 @@ public:
         QList<const char *> names;
         QList<LineRun> runs;
         int mode = -1;
-        quint32 need = 0;           // layout key bits the row needs
-        quint32 without = 0;        // layout key bits that leave it out
+        int firstRecord = 0;        // in a run, the first record that has the field
+        quint32 need = 0;           // feature bits the row needs
+        quint32 without = 0;        // feature bits that leave it out
         bool whole = false;         // the label covers every byte of the field
         bool sharedHelp = false;    // a colour pair's second colour shares the first's help
         bool masked = false;        // a text shown masked
@@ -134,7 +136,7 @@ public:
         Row &lineRuns(const QList<LineRun> &list) { runs = list; return *this; }
         Row &helpShared() { sharedHelp = true; return *this; }
         Row &hidden() { masked = true; return *this; }
-        Row &tagged(int tag) { count = tag; return *this; }
+        Row &fromRecord(int record) { firstRecord = record; return *this; }
     };
 
     // The rows of a family, in the order the interface shows them.
@@ -144,6 +146,7 @@ public:
         Row &section(const char *title);
         Row &groups(int count, const char *title);
         Row &sections(int count, const char *title);
+        Row &repeat(int count);
         Row &end();
         Row &slider(int offset, int min, int max, int def, const char *label);
         Row &slider8(int offset, int min, int max, int def, const char *label);
@@ -158,7 +161,7 @@ public:
         Row &lines(int first, const char *firstLine, const char *label, int count = 16);
         Row &text(int offset, const char *def, const char *label);
         Row &named(int offset, const char *label);
-        Row &custom(int tag);
+        Row &custom(int tag, int offset, const char *label);
         Row &unlisted(const char *label);
 
         std::vector<Row> rows;
@@ -206,6 +209,8 @@ protected:
     // Builds a Custom row's editors for the record `index` of its run.
     virtual void customRow(QWidget *parent, const Row &row, int index);
     const Table &table();
+    // What the rows' conditions test; by default the layout key.
+    virtual quint32 features();
 
     // A new tab of the frame with a column for the section's editors; only while
     // buildSections() runs.
