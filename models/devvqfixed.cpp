@@ -428,13 +428,6 @@ QList<unsigned short> DevVqFixed::bitRun(int count, int shift)
     return bits;
 }
 
-void DevVqFixed::usualBitLists()
-{
-    channels = bitRun(16);
-    buttonInputs = bitRun(6, 8);
-    relays = bitRun(6);
-}
-
 QString DevVqFixed::foldedHelp(unsigned int id, const Records *records, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
@@ -644,6 +637,11 @@ quint32 DevVqFixed::features()
     return layoutKey();
 }
 
+QList<unsigned short> DevVqFixed::bitList(int)
+{
+    return {};
+}
+
 const DevVqFixed::Table &DevVqFixed::table()
 {
     if (!described) {
@@ -686,6 +684,9 @@ void DevVqFixed::buildSections()
         } else if (isRun(row.kind)) {
             const QString title = translated(row.label);
             for (int k = 0; k < row.count; ++k) {
+                const quint32 need = k < row.recordNeeds.size() ? row.recordNeeds[k] : 0;
+                if ((key & need) != need)
+                    continue;
                 QWidget *record = section;
                 if (row.kind == Kind::Groups)
                     record = group(section, title.arg(k + 1));
@@ -710,6 +711,7 @@ void DevVqFixed::buildRow(QWidget *parent, const Row &row, int index)
     const int at = row.offset + index * row.step;
     const int at1 = row.offset1 < 0 ? -1 : row.offset1 + index * row.step;
     const int def = index < row.defaults.size() ? row.defaults[index] : row.def;
+    const QList<unsigned short> bits = row.bitList < 0 ? row.bits : bitList(row.bitList);
     QStringList names;
     for (const char *name : row.names)
         names << translated(name);
@@ -728,13 +730,13 @@ void DevVqFixed::buildRow(QWidget *parent, const Row &row, int index)
                                           short(def), 0));
         break;
     case Kind::Mask:
-        mask(parent, at, row.bits, def, names, row.mode);
+        mask(parent, at, bits, def, names, row.mode);
         break;
     case Kind::Mask8: {
-        QList<unsigned char> bits;
-        for (unsigned short bit : row.bits)
-            bits << static_cast<unsigned char>(bit);
-        column->addWidget(new ParBitmask(parent, cfgImage + at, cfgImage, bits,
+        QList<unsigned char> bytes;
+        for (unsigned short bit : bits)
+            bytes << static_cast<unsigned char>(bit);
+        column->addWidget(new ParBitmask(parent, cfgImage + at, cfgImage, bytes,
                                          static_cast<unsigned char>(def), names, row.mode));
         break;
     }
@@ -782,13 +784,16 @@ void DevVqFixed::deriveLookup()
         }
     };
     int count = 1;
+    bool ownHelp = false;
     for (const Row &row : all) {
         if (isRun(row.kind)) {
             count = row.count;
+            ownHelp = row.ownHelp;
             continue;
         }
         if (row.kind == Kind::End) {
             count = 1;
+            ownHelp = false;
             continue;
         }
         if (row.kind == Kind::Unlisted && !unlistedLabel)
@@ -814,6 +819,8 @@ void DevVqFixed::deriveLookup()
                 name(unsigned(row.offset1 + k * row.step), row.label1, k + 1,
                      row.whole ? width : 1);
         }
+        if (ownHelp)
+            continue;
         if (row.kind == Kind::Lines) {
             folds.push_back({row.offset, row.offset + (count - 1) * row.step
                                              + row.count * width - 1, width});

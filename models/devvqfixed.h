@@ -120,11 +120,14 @@ public:
         QList<LineRun> runs;
         int mode = -1;
         int firstRecord = 0;        // in a run, the first record that has the field
+        int bitList = -1;           // bits from the family's bitList(), not `bits`
+        QList<quint32> recordNeeds; // of a run: the feature bits each record needs
         quint32 need = 0;           // feature bits the row needs
         quint32 without = 0;        // feature bits that leave it out
         bool whole = false;         // the label covers every byte of the field
         bool sharedHelp = false;    // a colour pair's second colour shares the first's help
         bool masked = false;        // a text shown masked
+        bool ownHelp = false;       // of a run: each record has help texts of its own
 
         Row &every(int bytes) { step = bytes; return *this; }
         Row &coverAll() { whole = true; return *this; }
@@ -137,6 +140,9 @@ public:
         Row &helpShared() { sharedHelp = true; return *this; }
         Row &hidden() { masked = true; return *this; }
         Row &fromRecord(int record) { firstRecord = record; return *this; }
+        Row &bitsFrom(int list) { bitList = list; return *this; }
+        Row &recordsNeed(const QList<quint32> &bits) { recordNeeds = bits; return *this; }
+        Row &keepOwnHelp() { ownHelp = true; return *this; }
     };
 
     // The rows of a family, in the order the interface shows them.
@@ -211,6 +217,8 @@ protected:
     const Table &table();
     // What the rows' conditions test; by default the layout key.
     virtual quint32 features();
+    // The bits of a row's bitsFrom(list), which the board's equipment decides.
+    virtual QList<unsigned short> bitList(int list);
 
     // A new tab of the frame with a column for the section's editors; only while
     // buildSections() runs.
@@ -239,20 +247,6 @@ protected:
 
     // One bit each, from bit `shift` up.
     static QList<unsigned short> bitRun(int count, int shift = 0);
-    // The sixteen validator channels, six button inputs and six relays of the usual
-    // board; a family changes what its board has otherwise.
-    void usualBitLists();
-
-    QString foldedHelp(unsigned int id, const Records *records, std::size_t count);
-    template <std::size_t N>
-    QString foldedHelp(unsigned int id, const Records (&records)[N])
-    {
-        return foldedHelp(id, records, N);
-    }
-
-    QList<unsigned short> channels;
-    QList<unsigned short> buttonInputs;
-    QList<unsigned short> relays;
 
 private:
     // Where an id's label comes from: a row's label text and the number it shows.
@@ -262,6 +256,7 @@ private:
         int number;
     };
     void buildRow(QWidget *parent, const Row &row, int index);
+    QString foldedHelp(unsigned int id, const Records *records, std::size_t count);
     QString translated(const char *text) const;
     void deriveLookup();
 
