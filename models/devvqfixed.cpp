@@ -28,6 +28,8 @@ namespace {
 constexpr int frame = BoardIo::maxPayload;
 constexpr quint16 markerBits = 0x7FFF;
 
+using Kind = FixedTable::Row::Kind;
+
 } // namespace
 
 DevVqFixed::DevVqFixed(QObject *parent, const Layout &layout)
@@ -428,202 +430,6 @@ QList<unsigned short> DevVqFixed::bitRun(int count, int shift)
     return bits;
 }
 
-QString DevVqFixed::foldedHelp(unsigned int id, const Records *records, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        const Records &r = records[i];
-        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
-            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
-            break;
-        }
-    }
-    return DeviceCfg::help(id);
-}
-
-DevVqFixed::Row &DevVqFixed::Table::add(Row::Kind kind, int offset, const char *label)
-{
-    Row row{};
-    row.kind = kind;
-    row.offset = offset;
-    row.label = label;
-    rows.push_back(row);
-    return rows.back();
-}
-
-DevVqFixed::Row &DevVqFixed::Table::section(const char *title)
-{
-    return add(Row::Kind::Section, 0, title);
-}
-
-DevVqFixed::Row &DevVqFixed::Table::groups(int count, const char *title)
-{
-    Row &row = add(Row::Kind::Groups, 0, title);
-    row.count = count;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::sections(int count, const char *title)
-{
-    Row &row = add(Row::Kind::Sections, 0, title);
-    row.count = count;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::repeat(int count)
-{
-    Row &row = add(Row::Kind::Repeat, 0, nullptr);
-    row.count = count;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::end()
-{
-    return add(Row::Kind::End, 0, nullptr);
-}
-
-namespace {
-
-DevVqFixed::Row &ranged(DevVqFixed::Row &row, int min, int max, int def)
-{
-    row.min = min;
-    row.max = max;
-    row.def = def;
-    return row;
-}
-
-} // namespace
-
-DevVqFixed::Row &DevVqFixed::Table::slider(int offset, int min, int max, int def,
-                                           const char *label)
-{
-    return ranged(add(Row::Kind::Slider, offset, label), min, max, def);
-}
-
-DevVqFixed::Row &DevVqFixed::Table::slider8(int offset, int min, int max, int def,
-                                            const char *label)
-{
-    return ranged(add(Row::Kind::Slider8, offset, label), min, max, def);
-}
-
-DevVqFixed::Row &DevVqFixed::Table::signedSlider(int offset, int min, int max, int def,
-                                                 const char *label)
-{
-    return ranged(add(Row::Kind::SignedSlider, offset, label), min, max, def);
-}
-
-DevVqFixed::Row &DevVqFixed::Table::mask(int offset, const QList<unsigned short> &bits, int def,
-                                         const char *label)
-{
-    Row &row = add(Row::Kind::Mask, offset, label);
-    row.bits = bits;
-    row.def = def;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::mask8(int offset, const QList<unsigned short> &bits,
-                                          int def, const char *label)
-{
-    Row &row = mask(offset, bits, def, label);
-    row.kind = Row::Kind::Mask8;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::colour(int offset, QRgb col0, QRgb col1, const char *label)
-{
-    Row &row = add(Row::Kind::Colours, offset, label);
-    row.col0 = col0;
-    row.col1 = col1;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::colours(int offset0, int offset1, QRgb col0, QRgb col1,
-                                            const char *label0, const char *label1)
-{
-    Row &row = colour(offset0, col0, col1, label0);
-    row.offset1 = offset1;
-    row.label1 = label1;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::background(int offset, QRgb col0, QRgb col1,
-                                               const char *label)
-{
-    Row &row = colour(offset, col0, col1, label);
-    row.kind = Row::Kind::Background;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::timerBackground(int offset, QRgb col0, QRgb col1,
-                                                    const char *label)
-{
-    Row &row = colour(offset, col0, col1, label);
-    row.kind = Row::Kind::TimerBackground;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::lines(int first, const char *firstLine, const char *label,
-                                          int count)
-{
-    Row &row = add(Row::Kind::Lines, first, label);
-    row.text = firstLine;
-    row.count = count;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::text(int offset, const char *def, const char *label)
-{
-    Row &row = add(Row::Kind::Text, offset, label);
-    row.text = def;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::named(int offset, const char *label)
-{
-    return add(Row::Kind::Named, offset, label);
-}
-
-DevVqFixed::Row &DevVqFixed::Table::custom(int tag, int offset, const char *label)
-{
-    Row &row = add(Row::Kind::Custom, offset, label);
-    row.count = tag;
-    return row;
-}
-
-DevVqFixed::Row &DevVqFixed::Table::unlisted(const char *label)
-{
-    return add(Row::Kind::Unlisted, 0, label);
-}
-
-namespace {
-
-using Kind = DevVqFixed::Row::Kind;
-
-bool isRun(Kind kind)
-{
-    return kind == Kind::Groups || kind == Kind::Sections || kind == Kind::Repeat;
-}
-
-// The bytes of one field.
-int widthOf(Kind kind)
-{
-    switch (kind) {
-    case Kind::Slider8:
-    case Kind::Mask8: return 1;
-    case Kind::Background:
-    case Kind::TimerBackground: return 6;
-    case Kind::Lines: return 8;
-    default: return 2;
-    }
-}
-
-bool isField(Kind kind)
-{
-    return kind != Kind::Section && kind != Kind::End && kind != Kind::Unlisted
-           && !isRun(kind);
-}
-
-} // namespace
-
 void DevVqFixed::describe(Table &)
 {
 }
@@ -647,6 +453,7 @@ const DevVqFixed::Table &DevVqFixed::table()
     if (!described) {
         described = true;
         describe(rows);
+        rows.finish();
     }
     return rows;
 }
@@ -658,7 +465,7 @@ QString DevVqFixed::translated(const char *text) const
 
 void DevVqFixed::buildSections()
 {
-    const std::vector<Row> &all = table().rows;
+    const std::vector<Row> &all = table().rows();
     const quint32 key = features();
     auto applies = [key](const Row &row) {
         return (key & row.need) == row.need && (key & row.without) == 0;
@@ -669,7 +476,7 @@ void DevVqFixed::buildSections()
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Row &row = all[i];
         std::size_t end = i;
-        if (isRun(row.kind)) {
+        if (row.isRun()) {
             while (end < all.size() && all[end].kind != Kind::End)
                 ++end;
         }
@@ -681,7 +488,7 @@ void DevVqFixed::buildSections()
         }
         if (row.kind == Kind::Section) {
             section = newSection(translated(row.label));
-        } else if (isRun(row.kind)) {
+        } else if (row.isRun()) {
             const QString title = translated(row.label);
             for (int k = 0; k < row.count; ++k) {
                 const quint32 need = k < row.recordNeeds.size() ? row.recordNeeds[k] : 0;
@@ -766,88 +573,16 @@ void DevVqFixed::buildRow(QWidget *parent, const Row &row, int index)
     }
 }
 
-// Labels and the help folding follow from the rows: a field repeated in a run shares
-// the help of the field in the first record; an array of single values folds whole onto
-// its first value, a record byte by byte; a view's lines fold onto its first line.
-void DevVqFixed::deriveLookup()
-{
-    if (derived)
-        return;
-    derived = true;
-    const std::vector<Row> &all = table().rows;
-    auto name = [this](unsigned int id, const char *text, int number, int width) {
-        if (!text)
-            return;
-        for (int b = 0; b < width; ++b) {
-            if (!labels.contains(id + unsigned(b)))
-                labels.insert(id + unsigned(b), Labelled{text, number});
-        }
-    };
-    int count = 1;
-    bool ownHelp = false;
-    for (const Row &row : all) {
-        if (isRun(row.kind)) {
-            count = row.count;
-            ownHelp = row.ownHelp;
-            continue;
-        }
-        if (row.kind == Kind::End) {
-            count = 1;
-            ownHelp = false;
-            continue;
-        }
-        if (row.kind == Kind::Unlisted && !unlistedLabel)
-            unlistedLabel = row.label;
-        if (!isField(row.kind))
-            continue;
-        const int width = widthOf(row.kind);
-        for (int k = 0; k < count; ++k) {
-            const unsigned int at = unsigned(row.offset + k * row.step);
-            if (row.kind == Kind::Lines) {
-                QList<Row::LineRun> runs = row.runs;
-                if (runs.isEmpty())
-                    runs << Row::LineRun{row.label, row.count};
-                int line = 0;
-                for (const Row::LineRun &run : runs) {
-                    for (int n = 0; n < run.count; ++n, ++line)
-                        name(at + 8u * unsigned(line), run.label, n + 1, width);
-                }
-                continue;
-            }
-            name(at, row.label, k + 1, row.whole ? width : 1);
-            if (row.offset1 >= 0)
-                name(unsigned(row.offset1 + k * row.step), row.label1, k + 1,
-                     row.whole ? width : 1);
-        }
-        if (ownHelp)
-            continue;
-        if (row.kind == Kind::Lines) {
-            folds.push_back({row.offset, row.offset + (count - 1) * row.step
-                                             + row.count * width - 1, width});
-        } else if (count > 1) {
-            const int size = row.step == width && width <= 2 ? 1 : row.step;
-            for (int first : {row.offset, row.offset1}) {
-                if (first >= 0)
-                    folds.push_back({first, first + (count - 1) * row.step + width - 1, size});
-            }
-        } else if (row.sharedHelp && row.offset1 >= 0) {
-            folds.push_back({row.offset, row.offset1, row.offset1 - row.offset});
-        }
-    }
-}
-
 QString DevVqFixed::label(unsigned int id)
 {
-    deriveLookup();
-    const auto it = labels.constFind(id);
-    if (it == labels.constEnd())
-        return translated(unlistedLabel).arg(id);
-    const QString text = translated(it->text);
-    return text.contains(QLatin1String("%1")) ? text.arg(it->number) : text;
+    const FixedTable::Label found = table().labelOf(id);
+    const QString text = translated(found.text);
+    if (found.number < 0)
+        return text.arg(id);
+    return text.contains(QLatin1String("%1")) ? text.arg(found.number) : text;
 }
 
 QString DevVqFixed::help(unsigned int id)
 {
-    deriveLookup();
-    return foldedHelp(id, folds.data(), folds.size());
+    return DeviceCfg::help(table().helpOf(id));
 }

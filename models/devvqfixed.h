@@ -2,15 +2,13 @@
 
 #include "boardio.h"
 #include "devicecfg.h"
+#include "fixedtable.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <qrgb.h>
 
-#include <cstddef>
-#include <vector>
 
 class QGroupBox;
 class QLayout;
@@ -58,123 +56,8 @@ public:
         const char *helpSaveFile;
     };
 
-    // A run of repeated records, [first, last], of `size` bytes each: an id inside it
-    // shares the help text of the same field of the first record. Arrays of one word per
-    // record have size 1, so each of their ids folds onto the first.
-    struct Records
-    {
-        int first;
-        int last;
-        int size;
-    };
-
-    // One row of a family's table: a section, the start or end of a run of repeated
-    // records, or a field with its editor, range, default and label. Offsets with 0x8000
-    // lie in the non-volatile memory image. Labels and texts are source texts in the
-    // family's translation context.
-    struct Row
-    {
-        enum class Kind {
-            Section,    // a new tab titled `label`
-            Groups,     // up to End, `count` records, each in a group box titled `label`
-            Sections,   // up to End, `count` records, each a tab titled `label`
-            Repeat,     // up to End, `count` records, in the section itself
-            End,
-            Slider,
-            Slider8,    // a value of one byte
-            SignedSlider,
-            Mask,
-            Mask8,      // a bit mask of one byte
-            Colours,    // one colour, or two with offset1 and label1
-            Background,
-            TimerBackground, // a background that may also show a timer
-            Lines,      // `count` centred lines of 8 bytes
-            Text,
-            Named,      // a field the layout labels but shows no editor for
-            Custom,     // built by the family's customRow(), with `count` as its tag
-            Unlisted,   // the label of an id no row has
-        };
-        // A run of lines that share a label, numbered from 1.
-        struct LineRun
-        {
-            const char *label;
-            int count;
-        };
-
-        Kind kind;
-        int offset = 0;
-        int offset1 = -1;
-        int step = 0;       // what a record of the enclosing run adds to the offsets
-        int count = 0;
-        int min = 0;
-        int max = 0;
-        int def = 0;
-        QRgb col0 = 0;
-        QRgb col1 = 0;
-        const char *label = nullptr;
-        const char *label1 = nullptr;
-        const char *text = nullptr; // a text's default; a view's first line
-        QList<unsigned short> bits;
-        QList<int> defaults;        // the default of each record; `def` beyond them
-        QList<const char *> names;
-        QList<LineRun> runs;
-        int mode = -1;
-        int firstRecord = 0;        // in a run, the first record that has the field
-        int bitList = -1;           // bits from the family's bitList(), not `bits`
-        QList<quint32> recordNeeds; // of a run: the feature bits each record needs
-        quint32 need = 0;           // feature bits the row needs
-        quint32 without = 0;        // feature bits that leave it out
-        bool whole = false;         // the label covers every byte of the field
-        bool sharedHelp = false;    // a colour pair's second colour shares the first's help
-        bool masked = false;        // a text shown masked
-        bool ownHelp = false;       // of a run: each record has help texts of its own
-
-        Row &every(int bytes) { step = bytes; return *this; }
-        Row &coverAll() { whole = true; return *this; }
-        Row &when(quint32 bits) { need = bits; return *this; }
-        Row &unless(quint32 bits) { without = bits; return *this; }
-        Row &bitNames(const QList<const char *> &texts) { names = texts; return *this; }
-        Row &inMode(int m) { mode = m; return *this; }
-        Row &perRecord(const QList<int> &values) { defaults = values; return *this; }
-        Row &lineRuns(const QList<LineRun> &list) { runs = list; return *this; }
-        Row &helpShared() { sharedHelp = true; return *this; }
-        Row &hidden() { masked = true; return *this; }
-        Row &fromRecord(int record) { firstRecord = record; return *this; }
-        Row &bitsFrom(int list) { bitList = list; return *this; }
-        Row &recordsNeed(const QList<quint32> &bits) { recordNeeds = bits; return *this; }
-        Row &keepOwnHelp() { ownHelp = true; return *this; }
-    };
-
-    // The rows of a family, in the order the interface shows them.
-    class Table
-    {
-    public:
-        Row &section(const char *title);
-        Row &groups(int count, const char *title);
-        Row &sections(int count, const char *title);
-        Row &repeat(int count);
-        Row &end();
-        Row &slider(int offset, int min, int max, int def, const char *label);
-        Row &slider8(int offset, int min, int max, int def, const char *label);
-        Row &signedSlider(int offset, int min, int max, int def, const char *label);
-        Row &mask(int offset, const QList<unsigned short> &bits, int def, const char *label);
-        Row &mask8(int offset, const QList<unsigned short> &bits, int def, const char *label);
-        Row &colour(int offset, QRgb col0, QRgb col1, const char *label);
-        Row &colours(int offset0, int offset1, QRgb col0, QRgb col1, const char *label0,
-                     const char *label1);
-        Row &background(int offset, QRgb col0, QRgb col1, const char *label);
-        Row &timerBackground(int offset, QRgb col0, QRgb col1, const char *label);
-        Row &lines(int first, const char *firstLine, const char *label, int count = 16);
-        Row &text(int offset, const char *def, const char *label);
-        Row &named(int offset, const char *label);
-        Row &custom(int tag, int offset, const char *label);
-        Row &unlisted(const char *label);
-
-        std::vector<Row> rows;
-
-    private:
-        Row &add(Row::Kind kind, int offset, const char *label);
-    };
+    using Row = FixedTable::Row;
+    using Table = FixedTable;
 
     DevVqFixed(QObject *parent, const Layout &layout);
     ~DevVqFixed() override;
@@ -207,8 +90,8 @@ public:
     unsigned char *nvmImage;
 
 protected:
-    // Builds the family's bit lists and sections inside the frame, while reporting is
-    // off; each section comes from newSection(). By default, from the table.
+    // Builds the family's sections inside the frame, while reporting is off; each section
+    // comes from newSection(). By default, the table's rows in order.
     virtual void buildSections();
     // Writes the family's rows; called once.
     virtual void describe(Table &table);
@@ -249,16 +132,8 @@ protected:
     static QList<unsigned short> bitRun(int count, int shift = 0);
 
 private:
-    // Where an id's label comes from: a row's label text and the number it shows.
-    struct Labelled
-    {
-        const char *text;
-        int number;
-    };
     void buildRow(QWidget *parent, const Row &row, int index);
-    QString foldedHelp(unsigned int id, const Records *records, std::size_t count);
     QString translated(const char *text) const;
-    void deriveLookup();
 
     void stampHeader();
     // Writes count bytes of the image at offset; true when they arrived.
@@ -283,8 +158,4 @@ private:
     quint16 userRelay = 0;
     Table rows;
     bool described = false;
-    bool derived = false;
-    QHash<unsigned int, Labelled> labels;
-    const char *unlistedLabel = nullptr;
-    std::vector<Records> folds;
 };
