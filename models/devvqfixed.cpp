@@ -1,6 +1,7 @@
 #include "devvqfixed.h"
 
 #include "boardio.h"
+#include "littleendian.h"
 #include "modelwindow.h"
 #include "par.h"
 #include "parbackground.h"
@@ -53,27 +54,24 @@ DevVqFixed::~DevVqFixed()
 
 quint16 DevVqFixed::word(int offset) const
 {
-    return quint16(cfgImage[offset] | cfgImage[offset + 1] << 8);
+    return LittleEndian::readU16(cfgImage + offset);
 }
 
 void DevVqFixed::setWord(int offset, quint16 value)
 {
-    cfgImage[offset] = value & 0xFF;
-    cfgImage[offset + 1] = value >> 8;
+    LittleEndian::writeU16(cfgImage + offset, value);
 }
 
 quint64 DevVqFixed::qword(int offset) const
 {
-    quint64 value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = value << 8 | cfgImage[offset + i];
-    return value;
+    return quint64(LittleEndian::readU32(cfgImage + offset))
+           | quint64(LittleEndian::readU32(cfgImage + offset + 4)) << 32;
 }
 
 void DevVqFixed::setQword(int offset, quint64 value)
 {
-    for (int i = 0; i < 8; ++i, value >>= 8)
-        cfgImage[offset + i] = value & 0xFF;
+    LittleEndian::writeU32(cfgImage + offset, value & 0xFFFFFFFFu);
+    LittleEndian::writeU32(cfgImage + offset + 4, value >> 32);
 }
 
 unsigned char *DevVqFixed::textBase()
