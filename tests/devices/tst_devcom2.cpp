@@ -13,6 +13,7 @@
 #include "paru16.h"
 #include "storetesthelpers.h"
 #include "tcpio.h"
+#include "testbytes.h"
 #include "usbio.h"
 
 #include <QInputDialog>
@@ -43,16 +44,6 @@ unsigned int uidOf(int group, int type, int kind, int inst, int item)
 {
     return unsigned(group) << 30 | unsigned(type) << 24 | unsigned(kind) << 20
         | unsigned(inst) << 12 | unsigned(item);
-}
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(v & 0xFFFF) + u16(v >> 16);
 }
 
 QByteArray text(const QByteArray &s)

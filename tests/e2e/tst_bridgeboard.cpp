@@ -8,6 +8,7 @@
 #include "simboard.h"
 #include "simbridge.h"
 #include "tcpio.h"
+#include "testbytes.h"
 #include "ui_maindialog.h"
 
 #include <QInputDialog>
@@ -60,11 +61,6 @@ QByteArray image(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char(i * 7 + 1);
     return bytes;
-}
-
-int word(const QByteArray &frame, int at)
-{
-    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "paru16a16.h"
 #include "parviewtext16.h"
 #include "qtcolorpicker.h"
+#include "testbytes.h"
 #include "ui_parbgr.h"
 #include "ui_paru16.h"
 
@@ -25,16 +26,6 @@
 using namespace boards;
 
 namespace {
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
 
 quint32 uidOf(int group, int type, int kind, int inst, int item)
 {

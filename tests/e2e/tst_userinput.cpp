@@ -4,6 +4,7 @@
 #include "parslider2.h"
 #include "partext.h"
 #include "sliderhandle.h"
+#include "testbytes.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 #include "wheel.h"
@@ -20,16 +21,6 @@
 using namespace boards;
 
 namespace {
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
 
 // A widget of the first generation's interface that the wheel passes over.
 struct Target

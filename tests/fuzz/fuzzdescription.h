@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fuzzlink.h"
+#include "testbytes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,16 +15,6 @@ inline unsigned int uidOf(unsigned group, unsigned type, unsigned kind, unsigned
                           unsigned item)
 {
     return group << 30 | type << 24 | kind << 20 | inst << 12 | item;
-}
-
-inline QByteArray u16(unsigned v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-inline QByteArray u32(unsigned v)
-{
-    return u16(v & 0xFFFF) + u16(v >> 16);
 }
 
 inline QByteArray text(const QByteArray &s)

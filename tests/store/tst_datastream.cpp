@@ -4,6 +4,7 @@
 #include "cfgparstr.h"
 #include "cfgparvalarr.h"
 #include "storetesthelpers.h"
+#include "testbytes.h"
 
 #include <QtTest>
 
@@ -76,19 +77,6 @@ QByteArray groupImage()
 QList<Chunk> single(const QByteArray &bytes, int limit)
 {
     return QList<Chunk>{Chunk(bytes, limit)};
-}
-
-QByteArray u32(unsigned long v)
-{
-    QByteArray out;
-    for (int i = 0; i < 4; ++i)
-        out += char(v >> (8 * i));
-    return out;
-}
-
-QByteArray u16(int v)
-{
-    return u32(unsigned(v)).left(2);
 }
 
 } // namespace
