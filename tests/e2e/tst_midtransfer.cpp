@@ -80,9 +80,13 @@ private:
     struct Run
     {
         Run(bool dynamic, Via via, bool bridgeBoard = false)
-            : dynamic(dynamic), bridgeBoard(bridgeBoard), via(via),
-              identifyCode(bridgeBoard ? 0xE0 : via == Via::Tcp ? 0x02 : 0x01),
-              setupRefused(dynamic && via == Via::Tcp)
+            : dynamic(dynamic)
+            , bridgeBoard(bridgeBoard)
+            , via(via)
+            , identifyCode(bridgeBoard       ? 0xE0
+                           : via == Via::Tcp ? 0x02
+                                             : 0x01)
+            , setupRefused(dynamic && via == Via::Tcp)
         {
             leave.kind = SimBoard::Fault::Leave;
         }
@@ -138,8 +142,7 @@ void TestMidTransfer::addLinkRows(bool dynamic)
     QTest::addColumn<bool>("dynamic");
     QTest::addColumn<Via>("via");
     for (const Via via : links()) {
-        QTest::addRow("%s, %s", dynamic ? "dynamic" : "fixed", viaName(via))
-            << dynamic << via;
+        QTest::addRow("%s, %s", dynamic ? "dynamic" : "fixed", viaName(via)) << dynamic << via;
     }
 }
 
@@ -186,8 +189,8 @@ void TestMidTransfer::startOn(Run &run)
 {
 #ifndef VQ_USB_EDITION
     if (run.via == Via::Tcp) {
-        QVERIFY(serveBridge(run.board, "127.0.0.2", "WASH-A",
-                            run.bridgeBoard ? "Gate" : QString()));
+        QVERIFY(
+            serveBridge(run.board, "127.0.0.2", "WASH-A", run.bridgeBoard ? "Gate" : QString()));
         run.modals.passwords = QStringList{"s3cret"};
     }
 #endif
