@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <initializer_list>
+
 using namespace boards;
 
 using Via = SimBoard::Frame::Via;
@@ -91,6 +93,21 @@ private:
             leave.kind = SimBoard::Fault::Leave;
         }
 
+        // The board leaves after it answers the transfer's frame (of code, over TCP of
+        // tcpCode): at address of a fixed family's image, or the dynamic device's frame
+        // that follows `after` of them.
+        void leaveAt(int code, int tcpCode, int address, int after)
+        {
+            leave.command = via == Via::Tcp ? tcpCode : code;
+            if (dynamic) {
+                leave.after = after;
+                reached = after + 1;
+            } else {
+                leave.address = address;
+                reached = address / 60 + 1;
+            }
+        }
+
         const bool dynamic;
         const bool bridgeBoard;
         const Via via;
@@ -108,10 +125,10 @@ private:
     };
 
     static QList<Via> links();
-    static void addLinkRows(bool dynamic);
+    static void addLinkRows(std::initializer_list<bool> dynamicOrFixed);
+    static Run rowRun();
     void makeBoards(Run &run);
-    void startOn(Run &run);
-    void waitRead(const Run &run);
+    void startOn(Run &run, bool leaveWhileRead);
     void checkGoneAndBack(Run &run);
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -137,13 +154,21 @@ QList<Via> TestMidTransfer::links()
 #endif
 }
 
-void TestMidTransfer::addLinkRows(bool dynamic)
+void TestMidTransfer::addLinkRows(std::initializer_list<bool> dynamicOrFixed)
 {
     QTest::addColumn<bool>("dynamic");
     QTest::addColumn<Via>("via");
-    for (const Via via : links()) {
-        QTest::addRow("%s, %s", dynamic ? "dynamic" : "fixed", viaName(via)) << dynamic << via;
+    for (const bool dynamic : dynamicOrFixed) {
+        for (const Via via : links())
+            QTest::addRow("%s, %s", dynamic ? "dynamic" : "fixed", viaName(via)) << dynamic << via;
     }
+}
+
+TestMidTransfer::Run TestMidTransfer::rowRun()
+{
+    QFETCH(bool, dynamic);
+    QFETCH(Via, via);
+    return Run(dynamic, via);
 }
 
 // The board, and beside a controller a second one that stands by on USB: it is plugged
@@ -184,9 +209,13 @@ void TestMidTransfer::makeBoards(Run &run)
     };
 }
 
-// The board on its link, and the window that finds it.
-void TestMidTransfer::startOn(Run &run)
+// The boards, the first on its link, and the window that finds it and reads it: the board
+// leaves on that read, or the read completes.
+void TestMidTransfer::startOn(Run &run, bool leaveWhileRead)
 {
+    makeBoards(run);
+    if (leaveWhileRead)
+        run.board->addFault(run.leave);
 #ifndef VQ_USB_EDITION
     if (run.via == Via::Tcp) {
         QVERIFY(
@@ -216,10 +245,8 @@ void TestMidTransfer::startOn(Run &run)
 #endif
     if (run.setupRefused)
         run.boxes << unsupportedBox;
-}
-
-void TestMidTransfer::waitRead(const Run &run)
-{
+    if (leaveWhileRead)
+        return;
     QVERIFY(waitConnectedAndRead(8000));
     QTRY_VERIFY(run.bridgeBoard || secondDevice);
 }
@@ -289,25 +316,15 @@ void TestMidTransfer::checkGoneAndBack(Run &run)
 // Both kinds of model, over each link.
 void TestMidTransfer::boardLeavesMidRead_data()
 {
-    addLinkRows(false);
-    addLinkRows(true);
+    addLinkRows({false, true});
 }
 
 void TestMidTransfer::boardLeavesMidRead()
 {
-    QFETCH(bool, dynamic);
-    QFETCH(Via, via);
     VQ_REQUIRE_USB();
-    Run run(dynamic, via);
-    run.leave.command = via == Via::Tcp ? 0x04 : 0x03;
-    if (dynamic)
-        run.leave.after = 2;
-    else
-        run.leave.address = 40 * 60;
-    run.reached = dynamic ? run.leave.after + 1 : run.leave.address / 60 + 1;
-    makeBoards(run);
-    run.board->addFault(run.leave);
-    startOn(run);
+    Run run = rowRun();
+    run.leaveAt(0x03, 0x04, 40 * 60, 2);
+    startOn(run, true);
     if (QTest::currentTestFailed())
         return;
 
@@ -316,7 +333,7 @@ void TestMidTransfer::boardLeavesMidRead()
     // A UDP board that misses a reply may still be there: the dynamic device's read ends
     // at its first failure, and each read again waits for it once more.
     for (int i = 0; i < UsbIo::udpMissedLimit && statusAtLeave.isEmpty(); ++i) {
-        QVERIFY(via == Via::Udp && dynamic);
+        QVERIFY(run.via == Via::Udp && run.dynamic);
         QCOMPARE(status(), QString(connectedText));
         QPushButton *again = window->findChild<QPushButton *>("butDevRead");
         QTRY_VERIFY(again && again->isVisible());
@@ -329,31 +346,21 @@ void TestMidTransfer::boardLeavesMidRead()
 
 void TestMidTransfer::boardLeavesMidWrite_data()
 {
-    addLinkRows(false);
-    addLinkRows(true);
+    addLinkRows({false, true});
 }
 
 // A fixed family's saved file, or a dynamic device's dump, loaded into the board.
 void TestMidTransfer::boardLeavesMidWrite()
 {
-    QFETCH(bool, dynamic);
-    QFETCH(Via, via);
     VQ_REQUIRE_USB();
-    Run run(dynamic, via);
-    run.leave.command = via == Via::Tcp ? 0x05 : 0x04;
-    if (dynamic)
-        run.leave.after = 1;
-    else
-        run.leave.address = 40 * 60;
-    run.reached = dynamic ? run.leave.after + 1 : run.leave.address / 60 + 1;
-    makeBoards(run);
-    startOn(run);
-    waitRead(run);
+    Run run = rowRun();
+    run.leaveAt(0x04, 0x05, 40 * 60, 1);
+    startOn(run, false);
     if (QTest::currentTestFailed())
         return;
 
     const QString dump = dir->filePath("dump.bin");
-    if (dynamic) {
+    if (run.dynamic) {
         QFile file(dump);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QByteArray records("DevCom2", 8);
@@ -373,22 +380,17 @@ void TestMidTransfer::boardLeavesMidWrite()
 // The text pool exists in the fixed families only.
 void TestMidTransfer::boardLeavesMidTextWrite_data()
 {
-    addLinkRows(false);
+    addLinkRows({false});
 }
 
 void TestMidTransfer::boardLeavesMidTextWrite()
 {
-    QFETCH(bool, dynamic);
-    QFETCH(Via, via);
     VQ_REQUIRE_USB();
-    Run run(dynamic, via);
+    Run run = rowRun();
     // The pool's third chunk.
-    run.leave.command = via == Via::Tcp ? 0x05 : 0x04;
-    run.leave.address = 834 + 2 * 60;
+    run.leaveAt(0x04, 0x05, 834 + 2 * 60, 0);
     run.reached = 3;
-    makeBoards(run);
-    startOn(run);
-    waitRead(run);
+    startOn(run, false);
     if (QTest::currentTestFailed())
         return;
 
@@ -403,7 +405,7 @@ void TestMidTransfer::boardLeavesMidTextWrite()
     line->ui->lineEdit->setModified(true);
     emit line->ui->lineEdit->editingFinished();
     // The bridge answers no write, so over it the edit seemed to have arrived.
-    if (via != Via::Tcp)
+    if (run.via != Via::Tcp)
         run.boxes << readQuestion;
     checkGoneAndBack(run);
 }
@@ -417,9 +419,7 @@ void TestMidTransfer::bridgeBoardLeavesMidUpload()
     run.leave.command = 0xEF;
     run.leave.after = 3;
     run.reached = run.leave.after + 1;
-    makeBoards(run);
-    startOn(run);
-    waitRead(run);
+    startOn(run, false);
     if (QTest::currentTestFailed())
         return;
 
