@@ -2,6 +2,7 @@
 #include "cfgpar.h"
 #include "cfgparhost.h"
 #include "colorcode.h"
+#include "dynamicrecords.h"
 #include "modal.h"
 #include "parbgr.h"
 #include "parm16.h"
@@ -26,12 +27,6 @@
 using namespace boards;
 
 namespace {
-
-quint32 uidOf(int group, int type, int kind, int inst, int item)
-{
-    return quint32(group) << 30 | quint32(type) << 24 | quint32(kind) << 20
-        | quint32(inst) << 12 | quint32(item);
-}
 
 const QList<int> dynamicDevice{0x0101, 0x0200, 0x0001};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dynamicrecords.h"
 #include "fuzzlink.h"
 #include "testbytes.h"
 
@@ -10,22 +11,6 @@
 // a parameter of every type, in areas with names, labels and hints, hidden-set items,
 // non-volatile values and a hint table.
 namespace fuzz {
-
-inline unsigned int uidOf(unsigned group, unsigned type, unsigned kind, unsigned inst,
-                          unsigned item)
-{
-    return group << 30 | type << 24 | kind << 20 | inst << 12 | item;
-}
-
-inline QByteArray text(const QByteArray &s)
-{
-    return u16(unsigned(s.size())) + s;
-}
-
-inline QByteArray record(unsigned int uid, const QByteArray &body)
-{
-    return u32(uid) + body;
-}
 
 // Records of group 1, 2 or 3.
 inline QList<QByteArray> description(int group)

@@ -4,6 +4,7 @@
 #include "cfgparstr.h"
 #include "cfgparvalarr.h"
 #include "storetesthelpers.h"
+#include "testbytes.h"
 
 #include <QtTest>
 
@@ -16,11 +17,6 @@ using View = CfgParArr<CtViewText, 16, 0xB000000>;
 Q_DECLARE_METATYPE(BodyOp)
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
 
 QByteArray u16s(std::initializer_list<int> values)
 {

@@ -19,11 +19,6 @@ const unsigned long group1 = 0x40000000;
 // Group 1, type 0x02, area kind 1, instance 0, item 1.
 const unsigned long workedUid = 0x42100001;
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
-
 Num *number(unsigned long uid, unsigned short min, unsigned short max, unsigned short v)
 {
     auto *par = static_cast<Num *>(CfgPar::host[CfgPar::group(uid)].createItem(uid));

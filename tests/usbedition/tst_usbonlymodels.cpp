@@ -4,6 +4,7 @@
 #include "devtab.h"
 #include "devvqcontroler2_0.h"
 #include "devvqcontroler3_0.h"
+#include "dynamicrecords.h"
 #include "maindialog.h"
 #include "maskbuttons.h"
 #include "modal.h"
@@ -33,19 +34,6 @@
 using Bits = QList<int>;
 
 namespace {
-
-constexpr int typeU16 = 0x02, typeM16 = 0x05, typeM32 = 0x06, typeArr = 0x08;
-
-unsigned int uidOf(int group, int type, int kind, int inst, int item)
-{
-    return unsigned(group) << 30 | unsigned(type) << 24 | unsigned(kind) << 20
-        | unsigned(inst) << 12 | unsigned(item);
-}
-
-QByteArray record(unsigned int uid, const QByteArray &body)
-{
-    return u32(uid) + body;
-}
 
 void clearGroups()
 {
