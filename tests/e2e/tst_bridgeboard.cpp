@@ -1,4 +1,5 @@
 #include "boxanswerer.h"
+#include "bridgedboard.h"
 #include "devesprelay.h"
 #include "devicecfg.h"
 #include "fifowatch.h"
@@ -75,12 +76,9 @@ void TestBridgeBoard::init()
     DeviceCfg::first = nullptr;
     DeviceCfg::current = nullptr;
     board = std::make_unique<SimBoard>();
-    board->controllerName = "WASH-05";
-    board->bridgeName = "Gate 5";
-    board->bridgePassword = "pass";
-    board->bridgeVersion = "2.7 build 12";
-    bridge = std::make_unique<SimBridge>(board.get());
-    QVERIFY(bridge->start(QHostAddress("127.0.0.2")));
+    bridge = startBridgeFor(board.get(), "127.0.0.2", "WASH-05", "Gate 5", "pass",
+                            "2.7 build 12");
+    QVERIFY(bridge);
     window = std::make_unique<MainDialog>();
     window->settings.setValue("lang", "en");
     window->loadLang();

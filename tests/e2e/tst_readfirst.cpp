@@ -20,6 +20,7 @@
 #include "ui_parslider2.h"
 #include "usbio.h"
 #ifndef VQ_USB_EDITION
+#include "bridgedboard.h"
 #include "devesprelay.h"
 #include "simbridge.h"
 #include "tcpio.h"
@@ -795,12 +796,9 @@ void TestReadFirst::bridgeBoardUploadAndCommands_data()
 void TestReadFirst::bridgeBoardUploadAndCommands()
 {
     QFETCH(QString, act);
-    board->controllerName = "WASH-05";
-    board->bridgeName = "Gate 5";
-    board->bridgePassword = "pass";
-    board->bridgeVersion = "2.7 build 12";
-    bridge = std::make_unique<SimBridge>(board.get());
-    QVERIFY(bridge->start(QHostAddress("127.0.0.2")));
+    bridge = startBridgeFor(board.get(), "127.0.0.2", "WASH-05", "Gate 5", "pass",
+                            "2.7 build 12");
+    QVERIFY(bridge);
     via = SimBoard::Frame::Tcp;
     startWindow();
     answerModal([](QWidget *modal) {

@@ -1,9 +1,9 @@
 #include "colorcode.h"
 #include "devvqcontroler3_0.h"
 #include "familyfixture.h"
-#include "maskbuttons.h"
 #include "netguard.h"
 #include "qtcolorpicker.h"
+#include "testwidgets.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 

@@ -5,6 +5,7 @@
 #include "partext.h"
 #include "sliderhandle.h"
 #include "testbytes.h"
+#include "testwidgets.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 #include "wheel.h"
@@ -92,17 +93,6 @@ QByteArray image()
 {
     const auto *cfg = static_cast<DevVqFixed *>(DeviceCfg::current)->cfgImage;
     return QByteArray(reinterpret_cast<const char *>(cfg), SimBoard::cfgSize);
-}
-
-int shown(QWidget *w)
-{
-    if (auto *slider = qobject_cast<QAbstractSlider *>(w))
-        return slider->value();
-    if (auto *spin = qobject_cast<QSpinBox *>(w))
-        return spin->value();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentIndex();
-    return -1;
 }
 
 } // namespace

@@ -2,8 +2,24 @@
 
 #include "parbitmask.h"
 
+#include <QAbstractSlider>
+#include <QComboBox>
 #include <QList>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+
+// What a widget shows: a slider's or spin box's value, a combo box's index; -1 for others.
+inline int shown(QWidget *w)
+{
+    if (auto *slider = qobject_cast<QAbstractSlider *>(w))
+        return slider->value();
+    if (auto *spin = qobject_cast<QSpinBox *>(w))
+        return spin->value();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentIndex();
+    return -1;
+}
 
 // The buttons of a mask editor, by the bit value each one stands for.
 
