@@ -7,6 +7,7 @@
 #include "partext.h"
 #include "poolimagetest.h"
 #include "parviewtext16.h"
+#include "storetypes.h"
 #include "textslot.h"
 #include "ui_parstr.h"
 #include "ui_partext.h"
@@ -24,8 +25,6 @@
 using Changes = EditorFixture::Changes;
 
 namespace {
-
-using View = CfgParArr<CtViewText, 16, 0xB000000>;
 
 const unsigned long strUid = 0x47101001;
 const unsigned long viewUid = 0x4B101002;
