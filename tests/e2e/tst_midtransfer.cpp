@@ -92,6 +92,11 @@ private:
         {
             leave.kind = SimBoard::Fault::Leave;
         }
+        Run(bool dynamic, Via via, int code, int tcpCode, int address, int after)
+            : Run(dynamic, via)
+        {
+            leaveAt(code, tcpCode, address, after);
+        }
 
         // The board leaves after it answers the transfer's frame (of code, over TCP of
         // tcpCode): at address of a fixed family's image, or the dynamic device's frame
@@ -126,9 +131,16 @@ private:
 
     static QList<Via> links();
     static void addLinkRows(std::initializer_list<bool> dynamicOrFixed);
-    static Run rowRun();
+    // The row's run, whose board leaves at the given frame (see Run::leaveAt).
+    static Run rowRun(int code, int tcpCode, int address, int after);
     void makeBoards(Run &run);
     void startOn(Run &run, bool leaveWhileRead);
+    // Whether startOn got there without a failure.
+    bool started(Run &run, bool leaveWhileRead)
+    {
+        startOn(run, leaveWhileRead);
+        return !QTest::currentTestFailed();
+    }
     void checkGoneAndBack(Run &run);
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -164,11 +176,28 @@ void TestMidTransfer::addLinkRows(std::initializer_list<bool> dynamicOrFixed)
     }
 }
 
-TestMidTransfer::Run TestMidTransfer::rowRun()
+// Both kinds of model, over each link.
+void TestMidTransfer::boardLeavesMidRead_data()
+{
+    addLinkRows({false, true});
+}
+
+void TestMidTransfer::boardLeavesMidWrite_data()
+{
+    addLinkRows({false, true});
+}
+
+// The text pool exists in the fixed families only.
+void TestMidTransfer::boardLeavesMidTextWrite_data()
+{
+    addLinkRows({false});
+}
+
+TestMidTransfer::Run TestMidTransfer::rowRun(int code, int tcpCode, int address, int after)
 {
     QFETCH(bool, dynamic);
     QFETCH(Via, via);
-    return Run(dynamic, via);
+    return Run(dynamic, via, code, tcpCode, address, after);
 }
 
 // The board, and beside a controller a second one that stands by on USB: it is plugged
@@ -313,19 +342,11 @@ void TestMidTransfer::checkGoneAndBack(Run &run)
     QTRY_COMPARE(board->saves, 1);
 }
 
-// Both kinds of model, over each link.
-void TestMidTransfer::boardLeavesMidRead_data()
-{
-    addLinkRows({false, true});
-}
-
 void TestMidTransfer::boardLeavesMidRead()
 {
     VQ_REQUIRE_USB();
-    Run run = rowRun();
-    run.leaveAt(0x03, 0x04, 40 * 60, 2);
-    startOn(run, true);
-    if (QTest::currentTestFailed())
+    Run run = rowRun(0x03, 0x04, 40 * 60, 2);
+    if (!started(run, true))
         return;
 
     run.boxes << readFailedBox;
@@ -344,19 +365,12 @@ void TestMidTransfer::boardLeavesMidRead()
     checkGoneAndBack(run);
 }
 
-void TestMidTransfer::boardLeavesMidWrite_data()
-{
-    addLinkRows({false, true});
-}
-
 // A fixed family's saved file, or a dynamic device's dump, loaded into the board.
 void TestMidTransfer::boardLeavesMidWrite()
 {
     VQ_REQUIRE_USB();
-    Run run = rowRun();
-    run.leaveAt(0x04, 0x05, 40 * 60, 1);
-    startOn(run, false);
-    if (QTest::currentTestFailed())
+    Run run = rowRun(0x04, 0x05, 40 * 60, 1);
+    if (!started(run, false))
         return;
 
     const QString dump = dir->filePath("dump.bin");
@@ -377,21 +391,13 @@ void TestMidTransfer::boardLeavesMidWrite()
     checkGoneAndBack(run);
 }
 
-// The text pool exists in the fixed families only.
-void TestMidTransfer::boardLeavesMidTextWrite_data()
-{
-    addLinkRows({false});
-}
-
 void TestMidTransfer::boardLeavesMidTextWrite()
 {
     VQ_REQUIRE_USB();
-    Run run = rowRun();
     // The pool's third chunk.
-    run.leaveAt(0x04, 0x05, 834 + 2 * 60, 0);
+    Run run = rowRun(0x04, 0x05, 834 + 2 * 60, 0);
     run.reached = 3;
-    startOn(run, false);
-    if (QTest::currentTestFailed())
+    if (!started(run, false))
         return;
 
     run.board->addFault(run.leave);
@@ -419,8 +425,7 @@ void TestMidTransfer::bridgeBoardLeavesMidUpload()
     run.leave.command = 0xEF;
     run.leave.after = 3;
     run.reached = run.leave.after + 1;
-    startOn(run, false);
-    if (QTest::currentTestFailed())
+    if (!started(run, false))
         return;
 
     QFile firmware(dir->filePath("update.efrm"));
