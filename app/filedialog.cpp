@@ -14,8 +14,8 @@ FileDialog::FileDialog(QWidget *parent, const QString &title, const QString &fol
     form->setupUi(this);
     setWindowTitle(title);
     form->title->setText(title);
-    connect(form->confirmButton, SIGNAL(clicked(bool)), this, SLOT(accept()));
-    connect(form->cancelButton, SIGNAL(clicked(bool)), this, SLOT(reject()));
+    connect(form->confirmButton, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(form->cancelButton, &QAbstractButton::clicked, this, &QDialog::reject);
 
     files->setRootPath(folder);
     files->setFilter(QDir::Files);
@@ -23,9 +23,9 @@ FileDialog::FileDialog(QWidget *parent, const QString &title, const QString &fol
     files->setNameFilterDisables(false);
     form->listView->setModel(files);
     form->listView->setRootIndex(files->index(folder));
-    connect(form->listView, SIGNAL(clicked(QModelIndex)), this, SLOT(itemClick(QModelIndex)));
-    connect(form->listView, SIGNAL(doubleClicked(QModelIndex)), this,
-            SLOT(itemDoubleClick(QModelIndex)));
+    connect(form->listView, &QAbstractItemView::clicked, this, &FileDialog::itemClick);
+    connect(form->listView, &QAbstractItemView::doubleClicked, this,
+            &FileDialog::itemDoubleClick);
 }
 
 FileDialog::~FileDialog()

@@ -13,7 +13,7 @@ HelpDialog::HelpDialog(QWidget *parent, const QString &text)
     form->label->setTextFormat(Qt::RichText);
     form->label->setWordWrap(true);
     form->label->setText(text);
-    connect(form->closeButton, SIGNAL(clicked(bool)), this, SLOT(accept()));
+    connect(form->closeButton, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
 HelpDialog::~HelpDialog()

@@ -85,7 +85,7 @@ MainDialog::MainDialog(QWidget *parent)
     loadStyle();
     auto *watcher = new QFileSystemWatcher(this);
     watcher->addPath(stylePath);
-    connect(watcher, SIGNAL(fileChanged(QString)), this, SLOT(loadStyle()));
+    connect(watcher, &QFileSystemWatcher::fileChanged, this, &MainDialog::loadStyle);
     // Editors that save by renaming a new file over the old one end the watch of the old
     // file; its folder tells when a new one is in place, also one written a moment later.
     if (!stylePath.startsWith(QLatin1Char(':'))) {
@@ -118,9 +118,9 @@ MainDialog::MainDialog(QWidget *parent)
     // To see every push button of the window polished, also those that the models add.
     qApp->installEventFilter(this);
 
-    connect(ui->butSetup, SIGNAL(clicked(bool)), this, SLOT(setup()));
-    connect(ui->butLoad, SIGNAL(clicked(bool)), this, SLOT(load()));
-    connect(ui->butSave, SIGNAL(clicked(bool)), this, SLOT(save()));
+    connect(ui->butSetup, &QAbstractButton::clicked, this, &MainDialog::setup);
+    connect(ui->butLoad, &QAbstractButton::clicked, this, &MainDialog::load);
+    connect(ui->butSave, &QAbstractButton::clicked, this, &MainDialog::save);
     connectStoreButton(ui->butDevSave);
 
     translator = new QTranslator(this);
@@ -130,16 +130,16 @@ MainDialog::MainDialog(QWidget *parent)
     dumpTimer = new QTimer(this);
     dumpTimer->setInterval(3000);
     dumpTimer->setSingleShot(true);
-    connect(dumpTimer, SIGNAL(timeout()), this, SLOT(hexDump()));
-    connect(ui->butSave, SIGNAL(pressed()), dumpTimer, SLOT(start()));
-    connect(ui->butSave, SIGNAL(released()), dumpTimer, SLOT(stop()));
+    connect(dumpTimer, &QTimer::timeout, this, &MainDialog::hexDump);
+    connect(ui->butSave, &QAbstractButton::pressed, dumpTimer, qOverload<>(&QTimer::start));
+    connect(ui->butSave, &QAbstractButton::released, dumpTimer, &QTimer::stop);
 
     sysTimer = new QTimer(this);
     sysTimer->setInterval(3000);
     sysTimer->setSingleShot(true);
-    connect(sysTimer, SIGNAL(timeout()), this, SLOT(sysMenu()));
-    connect(ui->butLoad, SIGNAL(pressed()), sysTimer, SLOT(start()));
-    connect(ui->butLoad, SIGNAL(released()), sysTimer, SLOT(stop()));
+    connect(sysTimer, &QTimer::timeout, this, &MainDialog::sysMenu);
+    connect(ui->butLoad, &QAbstractButton::pressed, sysTimer, qOverload<>(&QTimer::start));
+    connect(ui->butLoad, &QAbstractButton::released, sysTimer, &QTimer::stop);
 
     selectMode = true;
 
@@ -162,7 +162,7 @@ MainDialog::MainDialog(QWidget *parent)
     auto *version = new QLabel(this);
     version->setAlignment(Qt::AlignCenter);
     version->setText(versionText());
-    connect(version, SIGNAL(linkActivated(QString)), this, SLOT(openBrowser(QString)));
+    connect(version, &QLabel::linkActivated, this, &MainDialog::openBrowser);
     list->addWidget(version);
 
     // The main program's links come with the bridge board's model, the last registered.
@@ -221,12 +221,13 @@ QVariant MainDialog::setting(const QString &key, const QVariant &fallback) const
 
 void MainDialog::offerHelp(QLabel *label)
 {
-    connect(label, SIGNAL(linkActivated(QString)), this, SLOT(showHelp(QString)));
+    connect(label, &QLabel::linkActivated, this, &MainDialog::showHelp);
 }
 
 void MainDialog::followSection(QAbstractButton *button)
 {
-    connect(button, SIGNAL(toggled(bool)), this, SLOT(scrollToTab()), Qt::QueuedConnection);
+    connect(button, &QAbstractButton::toggled, this, &MainDialog::scrollToTab,
+            Qt::QueuedConnection);
 }
 
 QProgressBar *MainDialog::showProgress(const QString &format)
@@ -751,7 +752,7 @@ void MainDialog::hexDump()
     window->setPlainText(text);
     window->show();
     // Open hex dumps would keep the program running once the main window has closed.
-    connect(this, SIGNAL(finished(int)), window, SLOT(close()));
+    connect(this, &QDialog::finished, window, &QWidget::close);
     connect(this, &QObject::destroyed, window, [window] { delete window; });
 }
 
@@ -807,9 +808,9 @@ void MainDialog::showHelp(QString link)
             helpWindow->resize(300, height());
             helpWindow->move(x() + frameGeometry().width(), y());
             helpWindow->show();
-            connect(this, SIGNAL(finished(int)), helpWindow, SLOT(close()));
-            connect(helpWindow, SIGNAL(destroyed(QObject*)), this, SLOT(clearHelp()));
-            connect(helpWindow, SIGNAL(linkActivated(QString)), this, SLOT(showHelp(QString)));
+            connect(this, &QDialog::finished, helpWindow, &QWidget::close);
+            connect(helpWindow, &QObject::destroyed, this, &MainDialog::clearHelp);
+            connect(helpWindow, &HelpView::linkActivated, this, &MainDialog::showHelp);
         }
         helpWindow->setText(DeviceCfg::current->help(unsigned(lnId)));
         return;

@@ -61,12 +61,12 @@ QString buttonText(const QString &name)
 
 void MainDialog::connectStoreButton(QPushButton *button)
 {
-    connect(button, SIGNAL(clicked(bool)), this, SLOT(saveOnDevice()));
+    connect(button, &QAbstractButton::clicked, this, &MainDialog::saveOnDevice);
 }
 
 void MainDialog::connectModelButton(QPushButton *button)
 {
-    connect(button, SIGNAL(clicked(bool)), this, SLOT(selectControls()));
+    connect(button, &QAbstractButton::clicked, this, &MainDialog::selectControls);
 }
 
 void MainDialog::createLinks()
@@ -77,14 +77,15 @@ void MainDialog::createLinks()
 
     usb = new UsbIo(this);
     io = usb;
-    connect(usb, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceUsb(QString,int)));
-    connect(usb, SIGNAL(connected()), this, SLOT(devConnect()));
-    connect(usb, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
+    connect(usb, &UsbIo::newDevice, this, &MainDialog::detectedDeviceUsb);
+    connect(usb, &UsbIo::connected, this, &MainDialog::devConnect);
+    connect(usb, &UsbIo::disconnected, this, &MainDialog::devDisconnect);
 
     tcp = new TcpIo(this);
-    connect(tcp, SIGNAL(newDevice(QString,int)), this, SLOT(detectedDeviceTcp(QString,int)));
-    connect(tcp, SIGNAL(connected()), this, SLOT(devConnect()));
-    connect(tcp, SIGNAL(disconnected()), this, SLOT(devDisconnect()));
+    tcp->dialogParent = this;
+    connect(tcp, &TcpIo::newDevice, this, &MainDialog::detectedDeviceTcp);
+    connect(tcp, &TcpIo::connected, this, &MainDialog::devConnect);
+    connect(tcp, &TcpIo::disconnected, this, &MainDialog::devDisconnect);
 }
 
 void MainDialog::disconnectLinks()
@@ -149,7 +150,7 @@ void MainDialog::detectedDeviceTcp(QString name, int id)
     }
     auto *button = new QPushButton(buttonText(name), ui->scrollAreaWidgetContents);
     button->setProperty("uid", id);
-    connect(button, SIGNAL(clicked(bool)), this, SLOT(openDevice()));
+    connect(button, &QAbstractButton::clicked, this, &MainDialog::openDevice);
     // Newer boards go above older ones, in the model list and in an interface alike:
     // every one of them lays the scroll area out in a box.
     if (auto *box = qobject_cast<QBoxLayout *>(ui->scrollAreaWidgetContents->layout()))

@@ -23,12 +23,12 @@ RelayTest::RelayTest(QWidget *parent)
     , step(0)
 {
     form->setupUi(this);
-    connect(form->closeButton, SIGNAL(clicked(bool)), this, SLOT(finishTest()));
-    connect(ticks, SIGNAL(timeout()), this, SLOT(timeout()));
+    connect(form->closeButton, &QAbstractButton::clicked, this, &RelayTest::finishTest);
+    connect(ticks, &QTimer::timeout, this, &RelayTest::timeout);
     // Escape or the window's close button stop the sequence too, only without the
     // final all-off write; however the test ends, the board gets the user's relay
     // setting back (a board that has left, once it is read again).
-    connect(this, SIGNAL(finished(int)), ticks, SLOT(stop()));
+    connect(this, &QDialog::finished, ticks, &QTimer::stop);
     connect(this, &QDialog::finished, this, [this] {
         ModelWindow::Acting restore(session, ModelWindow::Use::Command);
         if (DeviceCfg::current)

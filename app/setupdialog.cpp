@@ -21,7 +21,7 @@ SetupDialog::~SetupDialog()
 void SetupDialog::setLangButton(QPushButton *button, const QString &code)
 {
     button->setProperty("lang", code);
-    connect(button, SIGNAL(clicked(bool)), this, SLOT(changeLang()));
+    connect(button, &QAbstractButton::clicked, this, &SetupDialog::changeLang);
 }
 
 void SetupDialog::changeLang()

@@ -39,11 +39,11 @@ SysDialog::SysDialog(QWidget *parent)
     , session(ModelWindow::session())
 {
     form->setupUi(this);
-    connect(form->clearNvmButton, SIGNAL(clicked(bool)), this, SLOT(clearNvm()));
-    connect(form->serialButton, SIGNAL(clicked(bool)), this, SLOT(setSetrial()));
-    connect(form->relayButton, SIGNAL(clicked(bool)), this, SLOT(relayTest()));
-    connect(form->flagsButton, SIGNAL(clicked(bool)), this, SLOT(setFlags()));
-    connect(form->closeButton, SIGNAL(clicked(bool)), this, SLOT(reject()));
+    connect(form->clearNvmButton, &QAbstractButton::clicked, this, &SysDialog::clearNvm);
+    connect(form->serialButton, &QAbstractButton::clicked, this, &SysDialog::setSetrial);
+    connect(form->relayButton, &QAbstractButton::clicked, this, &SysDialog::relayTest);
+    connect(form->flagsButton, &QAbstractButton::clicked, this, &SysDialog::setFlags);
+    connect(form->closeButton, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 SysDialog::~SysDialog()

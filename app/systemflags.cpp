@@ -12,7 +12,7 @@ SystemFlags::SystemFlags(QWidget *parent)
     , session(ModelWindow::session())
 {
     form->setupUi(this);
-    connect(form->closeButton, SIGNAL(clicked(bool)), this, SLOT(setFlags()));
+    connect(form->closeButton, &QAbstractButton::clicked, this, &SystemFlags::setFlags);
     if (DeviceCfg::current)
         form->fm2bBox->setChecked(DeviceCfg::current->getFlags() & 1u);
 }

@@ -4,6 +4,7 @@
 set(VQ_INCLUDE_DIRS
     ${CMAKE_SOURCE_DIR}/store
     ${CMAKE_SOURCE_DIR}/link
+    ${CMAKE_SOURCE_DIR}/model
     ${CMAKE_SOURCE_DIR}/editors
     ${CMAKE_SOURCE_DIR}/devices
     ${CMAKE_SOURCE_DIR}/models
@@ -43,52 +44,58 @@ function(vq_precompiled target)
     endif()
 endfunction()
 
-# vq_library(NAME src...): one static subsystem library of the main program. Its sources
-# are kept, so that the USB-only edition can compile them a second time.
-function(vq_library name)
-    add_library(${name} STATIC ${ARGN})
-    target_include_directories(${name} PUBLIC ${VQ_INCLUDE_DIRS}
-        ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
-    target_link_libraries(${name} PUBLIC
+# vq_layer_library(TARGET LAYERS src...): one static library of a layer, on top of the
+# libraries already in the list named LAYERS (the layers below, which it links), and
+# added to it.
+function(vq_layer_library target layers)
+    add_library(${target} STATIC ${ARGN})
+    target_include_directories(${target} PUBLIC ${VQ_INCLUDE_DIRS}
+        ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
+    target_link_libraries(${target} PUBLIC ${${layers}}
         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network PkgConfig::LIBUSB)
-    vq_precompiled(${name})
-    set(VQ_SUBSYSTEMS ${VQ_SUBSYSTEMS} ${name} CACHE INTERNAL "")
-    set(sources ${ARGN})
+    vq_precompiled(${target})
+    set(${layers} ${${layers}} ${target} CACHE INTERNAL "")
+endfunction()
+
+# vq_library(NAME src... [MAIN_ONLY src...]): one subsystem library of the main program.
+# The sources after MAIN_ONLY are the main program's alone; the others are kept, so that
+# the USB-only edition can compile them a second time.
+function(vq_library name)
+    cmake_parse_arguments(L "" "" "MAIN_ONLY" ${ARGN})
+    vq_layer_library(${name} VQ_SUBSYSTEMS ${L_UNPARSED_ARGUMENTS} ${L_MAIN_ONLY})
+    set(sources ${L_UNPARSED_ARGUMENTS})
     list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     set_property(GLOBAL PROPERTY VQ_SOURCES_${name} ${sources})
 endfunction()
 
 # vq_edition_library(NAME [src...]): the USB-only edition's copy of a subsystem library,
 # compiled from the same sources with VQ_USB_EDITION; the main program's own parts stay
-# out, and the edition's own sources (src..., in usbedition/) take their place.
+# out, and the edition's own sources (src..., in usbedition/) take their place. Made in
+# the main program's order, so that each links the edition's layers below it.
 set(VQ_USB_SUBSYSTEMS "" CACHE INTERNAL "")
-set(VQ_MAIN_ONLY_SOURCES
-    "/(devio|tcpio|tcpbuffer|usbioannounce|devesprelay|parm32|maindialoglinks)\\.")
 function(vq_edition_library name)
     get_property(sources GLOBAL PROPERTY VQ_SOURCES_${name})
-    list(FILTER sources EXCLUDE REGEX "${VQ_MAIN_ONLY_SOURCES}")
     set(own ${ARGN})
     list(TRANSFORM own PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-    add_library(${name}_usb STATIC ${sources} ${own})
+    vq_layer_library(${name}_usb VQ_USB_SUBSYSTEMS ${sources} ${own})
     target_compile_definitions(${name}_usb PUBLIC VQ_USB_EDITION)
-    target_include_directories(${name}_usb PUBLIC ${VQ_INCLUDE_DIRS}
-        ${CMAKE_CURRENT_BINARY_DIR}/${name}_usb_autogen/include)
-    target_link_libraries(${name}_usb PUBLIC
-        Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network PkgConfig::LIBUSB)
-    vq_precompiled(${name}_usb)
-    set(VQ_USB_SUBSYSTEMS ${VQ_USB_SUBSYSTEMS} ${name}_usb CACHE INTERNAL "")
 endfunction()
 
-# vq_link_subsystems(TARGET): links a program or test with every subsystem library and
-# the built-in resources. The libraries call each other in a cycle, so the linker
-# rescans them as a group.
+# vq_link_subsystems(TARGET [LAYERS]): links a program or test with every subsystem
+# library (of the list named LAYERS, the main program's unless told) and the built-in
+# resources. Each library links those below it, so the linker reads them top down in
+# one pass.
 function(vq_link_subsystems target)
-    string(REPLACE ";" "," libs "${VQ_SUBSYSTEMS}")
-    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>" vq_resources)
+    set(layers VQ_SUBSYSTEMS)
+    if(ARGC GREATER 1)
+        set(layers ${ARGV1})
+    endif()
+    set(libs ${${layers}})
+    list(REVERSE libs)
+    target_link_libraries(${target} PRIVATE ${libs} vq_resources)
 endfunction()
 
 # vq_link_edition(TARGET): as vq_link_subsystems, with the USB-only edition's libraries.
 function(vq_link_edition target)
-    string(REPLACE ";" "," libs "${VQ_USB_SUBSYSTEMS}")
-    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>" vq_resources)
+    vq_link_subsystems(${target} VQ_USB_SUBSYSTEMS)
 endfunction()

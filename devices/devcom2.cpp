@@ -10,6 +10,7 @@
 #include "boardio.h"
 #include "devtab.h"
 #include "edition.h"
+#include "littleendian.h"
 #include "modelwindow.h"
 #include "parbgr.h"
 #include "parcol.h"
@@ -40,6 +41,37 @@ constexpr unsigned char blockError = 0x02;
 constexpr int maxBlocksPerGroup = 0x10000;
 constexpr int writeChunk = 60;
 constexpr int fileChunk = 512;
+
+// Area kinds, UID bits 20-23.
+enum AreaKind : unsigned {
+    coinArea = 1, noteArea, hopperArea, viewArea, wifiArea, controllerArea = 15
+};
+
+// Parameters with layout hints by area kind and item, in every instance of the area.
+constexpr unsigned int kindAndItem = 0xF00FFF;
+constexpr unsigned int coinOptions = 0x100001;
+constexpr unsigned int noteOptions = 0x200001;
+constexpr unsigned int coinsDisabled = 0x100003;
+constexpr unsigned int coinsDisabledAlternative = 0x100004;
+constexpr unsigned int notesDisabled = 0x200003;
+constexpr unsigned int notesDisabledAlternative = 0x200004;
+constexpr unsigned int coinProtection = 0x100800;
+constexpr unsigned int noteProtection = 0x200800;
+constexpr unsigned int hopperProtection = 0x300800;
+constexpr unsigned int hopperOptions = 0x300003;
+constexpr unsigned int viewBackground = 0x400001;
+constexpr unsigned int wifiOptions = 0x500004;
+// The tables of a validator's channel values, which name its disabled channels; the
+// instance is the validator's.
+constexpr unsigned long coinValues = 0xC8100002;
+constexpr unsigned long noteValues = 0xC8200002;
+// Parameters with layout hints in one instance of the controller's areas.
+constexpr unsigned int areaAndItem = 0xFFFFFF;
+constexpr unsigned int controllerOptions = 0xF01001;
+constexpr unsigned int controllerLanguage = 0xF0100A;
+constexpr unsigned int controllerCurrency = 0xF0100B;
+constexpr unsigned int fiscalChannel = 0xF02001;
+constexpr unsigned int buttonsClosed = 0xF03001;
 
 unsigned areaKind(unsigned int uid)
 {
@@ -112,10 +144,8 @@ const char *pick(const char *const (&texts)[N], unsigned number)
 
 void packWords(const quint16 *words, unsigned char *bytes, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        bytes[2 * i] = words[i] & 0xFF;
-        bytes[2 * i + 1] = words[i] >> 8;
-    }
+    for (int i = 0; i < count; ++i)
+        LittleEndian::writeU16(bytes + 2 * i, words[i]);
 }
 
 } // namespace
@@ -214,7 +244,7 @@ bool DevCom2::devRead(QProgressBar *bar)
     unsigned char setup[2 * setupWords];
     if (io->readMachineSetup(setup, sizeof setup)) {
         for (int i = 0; i < setupWords; ++i)
-            machineSetup[i] = quint16(setup[2 * i] | setup[2 * i + 1] << 8);
+            machineSetup[i] = LittleEndian::readU16(setup + 2 * i);
     }
 
     QSet<CfgPar *> described;
@@ -347,32 +377,32 @@ Par *DevCom2::createEditor(CfgPar *par)
 {
     const unsigned int uid = par->uid;
     // Without an editor for 32-bit masks such a parameter takes no area.
-    if (!Edition::mask32Editor && CfgPar::typeCode(uid) == 0x06) {
+    if (!Edition::mask32Editor && CfgPar::typeCode(uid) == CfgPar::typeM32) {
         qDebug("Cannot visualize %lx", static_cast<unsigned long>(uid));
         return nullptr;
     }
     QWidget *area = devTab(uid)->content;
     switch (CfgPar::typeCode(uid)) {
-    case 0x02:
+    case CfgPar::typeU16:
         return new ParU16(area, static_cast<CfgParN<unsigned short, 0x2000000> *>(par));
-    case 0x05:
+    case CfgPar::typeM16:
         return new ParM16(area, static_cast<CfgParM<unsigned short, 0x5000000> *>(par));
-    case 0x06:
+    case CfgPar::typeM32:
         // Not even named in a program without the editor.
         if constexpr (Edition::mask32Editor)
             return new ParM32(area, static_cast<CfgParM<unsigned long, 0x6000000> *>(par));
         return nullptr;
-    case 0x07:
+    case CfgPar::typeString:
         // The editor masks the WiFi password and the server write key itself.
         return new ParStr(area, static_cast<CfgParStr *>(par));
-    case 0x08:
+    case CfgPar::typeU16Array:
         return new ParU16A16(
             area, static_cast<CfgParValArr<unsigned short, 16, 0x8000000> *>(par));
-    case 0x09:
+    case CfgPar::typeBgr:
         return new ParBgr(area, static_cast<CfgParArr<unsigned short, 3, 0x9000000> *>(par));
-    case 0x0A:
+    case CfgPar::typeColour:
         return new ParCol(area, static_cast<CfgParM<unsigned short, 0xA000000> *>(par));
-    case 0x0B:
+    case CfgPar::typeViewText:
         return new ParViewText16(area,
                                  static_cast<CfgParArr<CtViewText, 16, 0xB000000> *>(par));
     default:
@@ -434,19 +464,19 @@ DevTab *DevCom2::devTab(unsigned int uid)
     QString full;
     QString shortName;
     switch (areaKind(uid)) {
-    case 1:
+    case coinArea:
         full = tr("Coin validator");
         if (n != 2)
             full += QString(" %1").arg(n);
         shortName = tr("C");
         break;
-    case 2:
+    case noteArea:
         full = tr("Banknote validator");
         if (n != 40)
             full += QString(" %1").arg(n);
         shortName = tr("B");
         break;
-    case 3:
+    case hopperArea:
         full = tr("Hopper ");
         if (n == 3) {
             full += tr("Token / Primary");
@@ -459,7 +489,7 @@ DevTab *DevCom2::devTab(unsigned int uid)
             shortName = tr("H") + QString::number(n);
         }
         break;
-    case 4:
+    case viewArea:
         if (n == 1) {
             full = tr("View Startup");
             shortName = tr("VSt");
@@ -486,11 +516,11 @@ DevTab *DevCom2::devTab(unsigned int uid)
             shortName = tr("V%1").arg(n);
         }
         break;
-    case 5:
+    case wifiArea:
         full = tr("WiFi module");
         shortName = tr("WF");
         break;
-    case 15:
+    case controllerArea:
         if (n == 1) {
             full = tr("System controller");
             shortName = tr("Cnt");
@@ -553,19 +583,19 @@ QString DevCom2::label(unsigned int id)
     const unsigned p = item(id);
     const char *text = nullptr;
     switch (k) {
-    case 1:
-    case 2:
-    case 3:
+    case coinArea:
+    case noteArea:
+    case hopperArea:
         if (Edition::validatorProtection && p == CfgPar::hsetBit)
             text = QT_TR_NOOP("Protection");
-        else if (k == 1)
+        else if (k == coinArea)
             text = pick(coinValidator, p);
-        else if (k == 2)
+        else if (k == noteArea)
             text = pick(noteValidator, p);
         else
             text = pick(hopper, p);
         break;
-    case 4:
+    case viewArea:
         if (n == 1)
             text = pick(viewStartup, p);
         else if (n >= 2 && n <= 7)
@@ -575,10 +605,10 @@ QString DevCom2::label(unsigned int id)
         else if (n == 10)
             text = pick(viewCard, p);
         break;
-    case 5:
+    case wifiArea:
         text = pick(wifi, p);
         break;
-    case 15:
+    case controllerArea:
         if (n == 1)
             text = pick(controller, p);
         else if (n == 2)
@@ -596,22 +626,22 @@ QString DevCom2::label(unsigned int id)
 
 QVariant DevCom2::parHelper(const QString &key, unsigned int id)
 {
-    const unsigned int s = id & 0xF00FFF;
+    const unsigned int s = id & kindAndItem;
     switch (s) {
-    case 0x100001:
-    case 0x200001:
+    case coinOptions:
+    case noteOptions:
         if (key == QLatin1String("MaskOrder"))
             return 1;
         if (key == QLatin1String("MaskNames"))
             return QStringList{tr("Use the values from validator")};
         break;
-    case 0x100003:
-    case 0x100004:
-    case 0x200003:
-    case 0x200004:
+    case coinsDisabled:
+    case coinsDisabledAlternative:
+    case notesDisabled:
+    case notesDisabledAlternative:
         if (key == QLatin1String("MaskNames")) {
             const unsigned long table =
-                (s < 0x200000 ? 0xC8100002ul : 0xC8200002ul) | (id & 0xFF000);
+                (areaKind(s) == coinArea ? coinValues : noteValues) | (id & 0xFF000);
             using Values = CfgParValArr<unsigned short, 16, 0x8000000>;
             if (auto *values = static_cast<Values *>(CfgPar::host[3].findItem(table))) {
                 QStringList names;
@@ -621,23 +651,23 @@ QVariant DevCom2::parHelper(const QString &key, unsigned int id)
             }
         }
         break;
-    case 0x100800:
-    case 0x200800:
-    case 0x300800:
+    case coinProtection:
+    case noteProtection:
+    case hopperProtection:
         if (Edition::validatorProtection && key == QLatin1String("MaskOrder"))
             return 3;
         break;
-    case 0x300003:
+    case hopperOptions:
         if (key == QLatin1String("MaskOrder"))
             return 1;
         if (key == QLatin1String("MaskNames"))
             return QStringList{tr("Operate with tokens (fiscalized, disable machine if empty)")};
         break;
-    case 0x400001:
+    case viewBackground:
         if (key == QLatin1String("BgrModes"))
             return 3;
         break;
-    case 0x500004:
+    case wifiOptions:
         if (key == QLatin1String("MaskOrder"))
             return 1;
         if (key == QLatin1String("MaskNames"))
@@ -651,14 +681,14 @@ QVariant DevCom2::parHelper(const QString &key, unsigned int id)
     const bool order = key == QLatin1String("MaskOrder");
     const bool names = key == QLatin1String("MaskNames");
     const bool bits = key == QLatin1String("MaskBits");
-    switch (id & 0xFFFFFF) {
-    case 0xF01001:
+    switch (id & areaAndItem) {
+    case controllerOptions:
         if (order)
             return 1;
         if (names)
             return QStringList{tr("Variable cost for quantity"), tr("Alternative currency set")};
         break;
-    case 0xF0100A:
+    case controllerLanguage:
         if (order)
             return 2;
         if (names)
@@ -666,7 +696,7 @@ QVariant DevCom2::parHelper(const QString &key, unsigned int id)
         if (bits)
             return QByteArray("BGEN");
         break;
-    case 0xF0100B:
+    case controllerCurrency:
         if (order)
             return 2;
         if (names)
@@ -674,7 +704,7 @@ QVariant DevCom2::parHelper(const QString &key, unsigned int id)
         if (bits)
             return QByteArray("uuLVEU");
         break;
-    case 0xF02001:
+    case fiscalChannel:
         if (order)
             return 0;
         if (names)
@@ -682,7 +712,7 @@ QVariant DevCom2::parHelper(const QString &key, unsigned int id)
         if (bits)
             return QByteArray("\x06\x01\x05\x04", 4);
         break;
-    case 0xF03001:
+    case buttonsClosed:
         if (order)
             return 0;
         if (names)
@@ -724,7 +754,7 @@ void DevCom2::clearNvm()
 {
     for (CfgPar *par = CfgPar::host[2].firstPar; par; par = par->next) {
         qDebug("clearing %lx", par->uid);
-        if (CfgPar::typeCode(par->uid) == 0x06) {
+        if (CfgPar::typeCode(par->uid) == CfgPar::typeM32) {
             *static_cast<CfgParM<unsigned long, 0x6000000> *>(par) = 0;
             memoryChange(int(par->uid), 0);
         } else {
@@ -767,7 +797,7 @@ void DevCom2::changeMachineSetup()
         return;
     const int words = qMin(decoded.size() / 2, setupWords);
     for (int i = 0; i < words; ++i)
-        machineSetup[i] = quint16(quint8(decoded[2 * i]) | quint8(decoded[2 * i + 1]) << 8);
+        machineSetup[i] = LittleEndian::readU16(decoded.constData() + 2 * i);
     if (decoded.size() < 2 * setupWords) {
         for (int i = words; i < setupWords; ++i)
             machineSetup[i] = 0xFFFF;

@@ -76,7 +76,7 @@ void DevEspRelay::createInterface(QWidget *parent)
     version->setText(io ? io->versionText : QString());
     layout->addWidget(version);
     auto *update = new QPushButton(tr("Update firmware"), parent);
-    connect(update, SIGNAL(clicked(bool)), this, SLOT(firmwareUpdate()));
+    connect(update, &QAbstractButton::clicked, this, &DevEspRelay::firmwareUpdate);
     layout->addWidget(update);
 }
 
@@ -185,6 +185,8 @@ void DevEspRelay::upload(const QString &path)
     QProgressBar *bar = ModelWindow::current->progrssBar();
     bar->setRange(0, size);
     bar->setValue(0);
+    // The bar keeps the text of whatever used it last.
+    bar->setFormat(tr("Sending firmware %p%"));
     bar->show();
     int offset = 0;
     int rest = size;
@@ -201,6 +203,12 @@ void DevEspRelay::upload(const QString &path)
         bar->setValue(offset);
     }
     bar->hide();
-    if (BoardIo *io = ModelWindow::link())
-        io->reset();
+    BoardIo *io = ModelWindow::link();
+    if (!io) {
+        uploadFailed();
+        return;
+    }
+    io->reset();
+    QMessageBox::information(container, tr("Firmware"),
+                             tr("The firmware was sent. The device restarts with it."));
 }

@@ -15,7 +15,7 @@ DevTab::DevTab(const QString &name, const QString &shortName, QWidget *parent)
     button = new QPushButton(name, parent);
     button->setObjectName("tab2Button");
     button->setCheckable(true);
-    connect(button, SIGNAL(toggled(bool)), this, SLOT(activateTab()));
+    connect(button, &QAbstractButton::toggled, this, &DevTab::activateTab);
     layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

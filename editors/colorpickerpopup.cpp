@@ -27,7 +27,8 @@ ColorPickerPopup::ColorPickerPopup(int width, bool withColorDialog, QWidget *par
         moreCell->setFixedWidth(scale(24));
         moreCell->setFixedHeight(scale(21));
         moreCell->setFrameRect(QRect(scale(2), scale(2), scale(20), scale(17)));
-        connect(moreCell, SIGNAL(clicked()), this, SLOT(getColorFromDialog()));
+        connect(moreCell, &ColorPickerButton::clicked, this,
+                &ColorPickerPopup::getColorFromDialog);
     }
     regenerateGrid();
 }
@@ -80,7 +81,7 @@ void ColorPickerPopup::insertColor(const QColor &col, const QString &text, int i
         lastColor = col;
     }
     item->setFocus();
-    connect(item, SIGNAL(selected()), this, SLOT(updateSelected()));
+    connect(item, &ColorPickerItem::selected, this, &ColorPickerPopup::updateSelected);
 
     if (index < 0 || index > cellList.size())
         index = cellList.size();

@@ -2,6 +2,8 @@
 
 #include "devicecfg.h"
 #include "editorinput.h"
+#include "lazycombobox.h"
+#include "parmask.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,7 +43,7 @@ Hints read(unsigned int uid, int width)
     return hints;
 }
 
-void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asGrid,
+void addButtons(ParMask *editor, QGridLayout *grid, const Hints &hints, bool asGrid,
                 quint32 value, int width)
 {
     if (asGrid)
@@ -61,16 +63,16 @@ void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asG
         const quint32 mask = bit < width ? quint32(1) << bit : 0;
         button->setChecked((value & mask) != 0);
         button->setProperty("id", maskData(mask, width));
-        QObject::connect(button, SIGNAL(toggled(bool)), editor, SLOT(itemChecked(bool)));
+        QObject::connect(button, &QAbstractButton::toggled, editor, &ParMask::itemChecked);
     }
     if (asGrid)
         grid->addItem(spacer(), 0, 9);
 }
 
-void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 value,
+void addCombo(ParMask *editor, QGridLayout *grid, const Hints &hints, quint32 value,
               int width)
 {
-    auto *combo = new QComboBox(editor);
+    auto *combo = new LazyComboBox(editor);
     const int size = hints.bits.size();
     for (int k = 0; 2 * k < size; ++k) {
         const QString text = k < hints.names.size() ? hints.names[k]
@@ -85,7 +87,8 @@ void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 va
     grid->addWidget(combo, 0, 0);
     combo->setFocusPolicy(Qt::NoFocus);
     EditorInput::guardWidget(combo);
-    QObject::connect(combo, SIGNAL(currentIndexChanged(int)), editor, SLOT(comboChanged()));
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), editor,
+                     &ParMask::comboChanged);
 }
 
 void syncNames(QWidget *editor, unsigned int uid, int width)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+class ParMask;
 class QGridLayout;
 class QWidget;
 
@@ -25,12 +26,12 @@ Hints read(unsigned int uid, int width);
 // One checkable button per name, in rows of eight (grid) or one column (list). A
 // button's "id" is its bit mask (QVariant of an int for 16 bits, of an unsigned int
 // for 32); toggled(bool) goes to the editor's itemChecked(bool).
-void addButtons(QWidget *editor, QGridLayout *grid, const Hints &hints, bool asGrid,
+void addButtons(ParMask *editor, QGridLayout *grid, const Hints &hints, bool asGrid,
                 quint32 value, int width);
 
 // Item k's code is the little-endian pair of bytes 2k, 2k + 1 of the bits hint; the
 // combo's currentIndexChanged(int) goes to the editor's comboChanged().
-void addCombo(QWidget *editor, QGridLayout *grid, const Hints &hints, quint32 value,
+void addCombo(ParMask *editor, QGridLayout *grid, const Hints &hints, quint32 value,
               int width);
 
 // The buttons' texts from the model's names, which a later read may change (the coin

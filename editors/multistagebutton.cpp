@@ -4,7 +4,7 @@ MultiStageButton::MultiStageButton(int stages, QWidget *parent)
     : QPushButton(parent)
     , stages(stages)
 {
-    connect(this, SIGNAL(clicked(bool)), this, SLOT(toggleStage()));
+    connect(this, &QAbstractButton::clicked, this, &MultiStageButton::toggleStage);
 }
 
 void MultiStageButton::setStage(int s)

@@ -1,5 +1,6 @@
 #include "par.h"
 
+#include "cfgpar.h"
 #include "devicecfg.h"
 #include "modelwindow.h"
 
@@ -43,8 +44,16 @@ void Par::setupTitle(QLabel *label, unsigned int id, bool hidden)
         return;
     }
     label->setText(DeviceCfg::current->label(id) + DeviceCfg::info(id));
+    DeviceCfg::shareInfoIcon(label);
     if (ModelWindow::current)
         ModelWindow::current->offerHelp(label);
+}
+
+void Par::setupParTitle(QLabel *label, unsigned long uid)
+{
+    setupTitle(label, unsigned(uid));
+    if (uid & CfgPar::hsetBit)
+        hide();
 }
 
 bool Par::isErased(const unsigned char *value, int size)
@@ -70,13 +79,10 @@ void Par::showLineChoice(QComboBox *chooser, int height, int ypos, const QString
     chooser->blockSignals(blocked);
 }
 
-void Par::connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,
-                        QSpinBox *spin)
+void Par::connectSteps(QAbstractButton *minus, QAbstractButton *plus, QSpinBox *spin)
 {
     if (minus)
-        connect(minus, SIGNAL(clicked(bool)), spin, SLOT(stepDown()));
+        connect(minus, &QAbstractButton::clicked, spin, &QAbstractSpinBox::stepDown);
     if (plus)
-        connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
-    connect(slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
-    connect(spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+        connect(plus, &QAbstractButton::clicked, spin, &QAbstractSpinBox::stepUp);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QAbstractSlider>
+#include <QSpinBox>
 #include <QWidget>
 
 class QAbstractButton;
-class QAbstractSlider;
 class QComboBox;
 class QLabel;
-class QSpinBox;
 
 // Base of every editor widget: shows one value, stores each edit into the memory that
 // holds it and reports the edit to the current model.
@@ -42,10 +42,21 @@ public:
     static bool isErased(const unsigned char *value, int size);
 
 protected:
+    // The title of a dynamic parameter's editor; the editor of an hset item stays hidden.
+    void setupParTitle(QLabel *label, unsigned long uid);
     // Minus and plus, when there are, step the spin box; the slider and the spin box report
     // to the editor's setValue(int).
+    template<typename Editor>
     void connectNumber(QAbstractButton *minus, QAbstractButton *plus, QAbstractSlider *slider,
-                       QSpinBox *spin);
+                       QSpinBox *spin, void (Editor::*setValue)(int))
+    {
+        connectSteps(minus, plus, spin);
+        auto *editor = static_cast<Editor *>(this);
+        connect(slider, &QAbstractSlider::valueChanged, editor, setValue);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), editor, setValue);
+    }
+    // The minus and plus part of connectNumber.
+    void connectSteps(QAbstractButton *minus, QAbstractButton *plus, QSpinBox *spin);
     // Fills a text line's position chooser with the lines of a display 320 pixels high,
     // each height pixels apart and named by itemText ("%1" the line's number), and
     // selects the one at ypos (the first when none is). The items are made again only

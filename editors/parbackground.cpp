@@ -30,11 +30,12 @@ ParBackground::ParBackground(QWidget *parent, ViewBgr *bgr, void *base, int offe
     if (offered & 0x4)
         ui->mode->addItem(tr("Timer"), 4);
 
-    connect(ui->mode, SIGNAL(currentIndexChanged(int)), this, SLOT(modeChange()));
+    connect(ui->mode, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ParBackground::modeChange);
     ui->col0->setStandardColors();
-    connect(ui->col0, SIGNAL(colorChanged(QColor)), this, SLOT(col0Change(QColor)));
+    connect(ui->col0, &QtColorPicker::colorChanged, this, &ParBackground::col0Change);
     ui->col1->setStandardColors();
-    connect(ui->col1, SIGNAL(colorChanged(QColor)), this, SLOT(col1Change(QColor)));
+    connect(ui->col1, &QtColorPicker::colorChanged, this, &ParBackground::col1Change);
 
     sync();
 

@@ -23,21 +23,19 @@ ParBgr::ParBgr(QWidget *parent, CfgParArr<unsigned short, 3, 0x9000000> *par)
         ui->mode->addItem(tr("Timer"), 4u);
 
     ui->mode->setCurrentIndex(ui->mode->findData(unsigned((*par)[0])));
-    connect(ui->mode, SIGNAL(currentIndexChanged(int)), this, SLOT(modeChange()));
+    connect(ui->mode, qOverload<int>(&QComboBox::currentIndexChanged), this, &ParBgr::modeChange);
 
     ui->col0->setStandardColors();
     ui->col0->setCurrentColor(ColorCode::toColor((*par)[1]));
-    connect(ui->col0, SIGNAL(colorChanged(QColor)), this, SLOT(col0Change(QColor)));
+    connect(ui->col0, &QtColorPicker::colorChanged, this, &ParBgr::col0Change);
 
     ui->col1->setStandardColors();
     ui->col1->setCurrentColor(ColorCode::toColor((*par)[2]));
     ui->col1->setVisible((*par)[0] == 2);
-    connect(ui->col1, SIGNAL(colorChanged(QColor)), this, SLOT(col1Change(QColor)));
+    connect(ui->col1, &QtColorPicker::colorChanged, this, &ParBgr::col1Change);
 
-    setupTitle(ui->label, uid);
+    setupParTitle(ui->label, uid);
     EditorInput::guard(this);
-    if (uid & 0x800)
-        hide();
 }
 
 ParBgr::~ParBgr()

@@ -71,7 +71,7 @@ void ParBitmask::build(bool hidden, QList<unsigned short> const &bits,
         button->setChecked((bits[i] & current()) != 0);
         button->setProperty("id", int(bits[i]));
         allMask |= bits[i];
-        connect(button, SIGNAL(toggled(bool)), this, SLOT(itemCheck(bool)));
+        connect(button, &QAbstractButton::toggled, this, &ParBitmask::itemCheck);
     }
     if (rows) {
         form->gridLayout->addItem(

@@ -136,7 +136,8 @@ void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
         if (secondPlane) {
             auto *stageButton = new MultiStageButton(4, &dialog);
             stageButton->setStage(((*value & b) ? 1 : 0) + ((*secondPlane & b) ? 2 : 0));
-            connect(stageButton, SIGNAL(stageChanged(int)), this, SLOT(itemCheck(int)));
+            connect(stageButton, &MultiStageButton::stageChanged, this,
+                    qOverload<int>(&ParBitmaskButton::itemCheck));
             button = stageButton;
         } else {
             button = new QPushButton(&dialog);
@@ -144,7 +145,8 @@ void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
                 button->setProperty("orangeBut", 1);
             button->setCheckable(true);
             button->setChecked((*value & b) != 0);
-            connect(button, SIGNAL(toggled(bool)), this, SLOT(itemCheck(bool)));
+            connect(button, &QAbstractButton::toggled, this,
+                    qOverload<bool>(&ParBitmaskButton::itemCheck));
         }
         button->setText(cellText(i));
         button->setObjectName("Sqr");
@@ -158,7 +160,7 @@ void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
     auto *row = new QHBoxLayout;
     row->addStretch();
     auto *close = new QPushButton(tr("Close"), &dialog);
-    connect(close, SIGNAL(clicked(bool)), &dialog, SLOT(accept()));
+    connect(close, &QAbstractButton::clicked, &dialog, &QDialog::accept);
     row->addWidget(close);
     layout->addLayout(row);
 

@@ -11,11 +11,9 @@ ParCol::ParCol(QWidget *parent, CfgParM<unsigned short, 0xA000000> *par)
     ui->setupUi(this);
     ui->col->setStandardColors();
     ui->col->setCurrentColor(ColorCode::toColor(*par));
-    connect(ui->col, SIGNAL(colorChanged(QColor)), this, SLOT(colChange(QColor)));
+    connect(ui->col, &QtColorPicker::colorChanged, this, &ParCol::colChange);
 
-    setupTitle(ui->label, unsigned(par->uid));
-    if (par->uid & 0x800)
-        hide();
+    setupParTitle(ui->label, par->uid);
 }
 
 ParCol::~ParCol()

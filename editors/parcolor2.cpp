@@ -20,14 +20,14 @@ ParColor2::ParColor2(QWidget *parent, unsigned short *code0, unsigned short *cod
 
     ui->col0->setStandardColors();
     ui->col0->setCurrentColor(ColorCode::toColor(*code0));
-    connect(ui->col0, SIGNAL(colorChanged(QColor)), this, SLOT(col0Change(QColor)));
+    connect(ui->col0, &QtColorPicker::colorChanged, this, &ParColor2::col0Change);
     setupTitle(ui->label0, unsigned(id0), hidden);
 
     if (code1) {
         id1 = int(reinterpret_cast<unsigned char *>(code1) - start);
         ui->col1->setStandardColors();
         ui->col1->setCurrentColor(ColorCode::toColor(*code1));
-        connect(ui->col1, SIGNAL(colorChanged(QColor)), this, SLOT(col1Change(QColor)));
+        connect(ui->col1, &QtColorPicker::colorChanged, this, &ParColor2::col1Change);
         setupTitle(ui->label1, unsigned(id1), hidden);
     } else {
         ui->col1->hide();

@@ -27,10 +27,11 @@ ParInverter::ParInverter(QWidget *parent, unsigned char *value, void *base)
     form->spin->setRange(0, 100);
     form->spin->setValue(*value & 127);
 
-    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
+    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin,
+                  &ParInverter::setValue);
 
     form->butEnable->setChecked((*value & 0x80) != 0);
-    connect(form->butEnable, SIGNAL(toggled(bool)), this, SLOT(setInvEnable(bool)));
+    connect(form->butEnable, &QAbstractButton::toggled, this, &ParInverter::setInvEnable);
 
     setupNumberTitle(form, parent, unsigned(id));
     EditorInput::guard(this);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "cfgparm.h"
-#include "par.h"
+#include "parmask.h"
 
 class Ui_ParM16;
 
 // A 16-bit mask parameter of the dynamic device, laid out as the model's hints ask:
 // a grid or a list of bit buttons, or a combo of named codes.
-class ParM16 : public Par
+class ParM16 : public ParMask
 {
     Q_OBJECT
 
@@ -17,11 +17,11 @@ public:
 
     void sync() override;
 
-public slots:
-    void itemChecked(bool on);
-    void comboChanged();
-
 public:
     Ui_ParM16 *form;
     CfgParM<unsigned short, 0x5000000> *par;
+
+protected:
+    quint32 maskValue() const override;
+    void setMaskValue(quint32 value) override;
 };

@@ -1,43 +1,31 @@
 #include "parm32.h"
 
-#include "masklayout.h"
 #include "ui_parm32.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
 
 ParM32::ParM32(QWidget *parent, CfgParM<unsigned long, 0x6000000> *par)
-    : Par(parent)
+    : ParMask(parent, par->uid, 32)
     , form(new Ui_ParM32)
     , par(par)
 {
     form->setupUi(this);
-    const unsigned uid = unsigned(par->uid);
     const quint32 value = quint32(par->val);
-    const MaskLayout::Hints hints = MaskLayout::read(uid, 32);
-    if (hints.order == MaskLayout::Combo) {
-        MaskLayout::addCombo(this, form->gridLayout, hints, value, 32);
-    } else if (hints.order == MaskLayout::Numbers) {
+    if (!layOut(form->gridLayout, value, true)) {
         form->gridLayout->addWidget(new QLabel(tr("HEX"), this), 0, 0);
         form->gridLayout->addWidget(new QLabel(tr("DEC"), this), 0, 1);
         auto *hex = new QLineEdit(QString::number(value, 16), this);
         hex->setProperty("base", 16);
         form->gridLayout->addWidget(hex, 1, 0);
-        connect(hex, SIGNAL(editingFinished()), this, SLOT(hexChanged()));
+        connect(hex, &QLineEdit::editingFinished, this, &ParM32::hexChanged);
         auto *dec = new QLineEdit(QString::number(value, 10), this);
         dec->setProperty("base", 10);
         form->gridLayout->addWidget(dec, 1, 1);
-        connect(dec, SIGNAL(editingFinished()), this, SLOT(decChanged()));
-    } else {
-        MaskLayout::addButtons(this, form->gridLayout, hints, hints.order == MaskLayout::Grid,
-                               value, 32);
+        connect(dec, &QLineEdit::editingFinished, this, &ParM32::decChanged);
     }
-
-    setupTitle(form->label, uid);
-    if (uid & 0x800)
-        hide();
+    setupParTitle(form->label, par->uid);
 }
 
 ParM32::~ParM32()
@@ -55,29 +43,19 @@ void ParM32::showInFields(int base)
 
 void ParM32::sync()
 {
-    const quint32 value = quint32(par->val);
-    MaskLayout::syncNames(this, unsigned(par->uid), 32);
-    MaskLayout::syncButtons(this, value);
+    syncMask();
     showInFields(10);
     showInFields(16);
-    MaskLayout::syncCombos(this, value);
 }
 
-void ParM32::itemChecked(bool on)
+quint32 ParM32::maskValue() const
 {
-    const quint32 m = sender()->property("id").toUInt();
-    const quint32 value = quint32(par->val);
-    *par = on ? (value | m) : (value & ~m);
-    memoryChange(int(par->uid), 0);
+    return quint32(par->val);
 }
 
-void ParM32::comboChanged()
+void ParM32::setMaskValue(quint32 value)
 {
-    auto *combo = qobject_cast<QComboBox *>(sender());
-    if (!combo)
-        return;
-    *par = quint32(combo->currentData().toInt());
-    memoryChange(int(par->uid), 0);
+    *par = value;
 }
 
 void ParM32::hexChanged()

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "cfgparm.h"
-#include "par.h"
+#include "parmask.h"
 
 class Ui_ParM32;
 
 // A 32-bit mask parameter of the dynamic device, laid out as the model's hints ask:
 // a grid or a list of bit buttons, a combo of named codes, or hex and decimal fields.
-class ParM32 : public Par
+class ParM32 : public ParMask
 {
     Q_OBJECT
 
@@ -18,14 +18,16 @@ public:
     void sync() override;
 
 public slots:
-    void itemChecked(bool on);
-    void comboChanged();
     void hexChanged();
     void decChanged();
 
 public:
     Ui_ParM32 *form;
     CfgParM<unsigned long, 0x6000000> *par;
+
+protected:
+    quint32 maskValue() const override;
+    void setMaskValue(quint32 value) override;
 
 private:
     // Shows the value in every number field of the given base.

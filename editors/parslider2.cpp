@@ -46,7 +46,8 @@ void ParSlider2::setUp(QWidget *parent, int min, int max, int flags)
     form->spin->setRange(min, max);
     form->spin->setValue(current());
 
-    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
+    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin,
+                  &ParSlider2::setValue);
 
     if (flags)
         form->label->setProperty("nvmem", 1);

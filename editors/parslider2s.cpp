@@ -21,7 +21,8 @@ ParSlider2s::ParSlider2s(QWidget *parent, short *value, void *base, short min, s
     form->spin->setRange(min, max);
     form->spin->setValue(*value);
 
-    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
+    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin,
+                  &ParSlider2s::setValue);
 
     if (flags)
         form->label->setProperty("nvmem", 1);

@@ -25,11 +25,9 @@ ParStr::ParStr(QWidget *parent, CfgParStr *par)
         ui->lineEdit->setEchoMode(QLineEdit::Password);
     EditorInput::holdString(ui->lineEdit);
     ui->lineEdit->setText(QString::fromUtf8(par->str.constData()));
-    connect(ui->lineEdit, SIGNAL(editingFinished()), this, SLOT(textChanged()));
+    connect(ui->lineEdit, &QLineEdit::editingFinished, this, &ParStr::textChanged);
 
-    setupTitle(ui->label, uid);
-    if (uid & 0x800)
-        hide();
+    setupParTitle(ui->label, uid);
 }
 
 ParStr::~ParStr()

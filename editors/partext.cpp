@@ -2,6 +2,7 @@
 
 #include "colorcode.h"
 #include "editorinput.h"
+#include "modelwindow.h"
 #include "ui_partext.h"
 
 #include <QSignalBlocker>
@@ -30,32 +31,34 @@ ParText::ParText(QWidget *parent, ViewText *vt, void *base, QString const &defTe
     } else {
         textSlot.getText(ui->lineEdit);
     }
-    connect(ui->lineEdit, SIGNAL(editingFinished()), this, SLOT(textChange()));
+    connect(ui->lineEdit, &QLineEdit::editingFinished, this, &ParText::textChange);
 
     ui->col->setStandardColors();
     ui->col->setCurrentColor(ColorCode::toColor(vt->color));
-    connect(ui->col, SIGNAL(colorChanged(QColor)), this, SLOT(colChange(QColor)));
+    connect(ui->col, &QtColorPicker::colorChanged, this, &ParText::colChange);
 
     ui->font->addItem(tr("Size 1/16"));
     ui->font->addItem(tr("Size 1/8"));
     ui->font->addItem(tr("Size 1/4"));
     ui->font->setCurrentIndex(vt->font);
-    connect(ui->font, SIGNAL(currentIndexChanged(int)), this, SLOT(fontChange(int)));
+    connect(ui->font, qOverload<int>(&QComboBox::currentIndexChanged), this, &ParText::fontChange);
 
     ui->yposSpin->setRange(0, 320);
     ui->yposSpin->setValue(vt->ypos);
-    connect(ui->yposSpin, SIGNAL(valueChanged(int)), this, SLOT(yposChange(int)));
-    connect(ui->butMinus, SIGNAL(clicked(bool)), ui->yposSpin, SLOT(stepDown()));
-    connect(ui->butPlus, SIGNAL(clicked(bool)), ui->yposSpin, SLOT(stepUp()));
+    connect(ui->yposSpin, qOverload<int>(&QSpinBox::valueChanged), this, &ParText::yposChange);
+    connect(ui->butMinus, &QAbstractButton::clicked, ui->yposSpin, &QAbstractSpinBox::stepDown);
+    connect(ui->butPlus, &QAbstractButton::clicked, ui->yposSpin, &QAbstractSpinBox::stepUp);
 
     updateLineItems();
-    connect(ui->yposCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(lineChange(int)));
+    connect(ui->yposCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ParText::lineChange);
 
     ui->align->addItem(tr("Align left"), 1);
     ui->align->addItem(tr("Align center"), 2);
     ui->align->addItem(tr("Align right"), 3);
     ui->align->setCurrentIndex(ui->align->findData(int(vt->align)));
-    connect(ui->align, SIGNAL(currentIndexChanged(int)), this, SLOT(alignChange()));
+    connect(ui->align, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ParText::alignChange);
 
     setupTitle(ui->label, unsigned(id));
     EditorInput::guard(this);
@@ -76,7 +79,7 @@ ParText::ParText(QWidget *parent, unsigned short *textWord, void *base,
     } else {
         textSlot.getText(ui->lineEdit);
     }
-    connect(ui->lineEdit, SIGNAL(editingFinished()), this, SLOT(textChange()));
+    connect(ui->lineEdit, &QLineEdit::editingFinished, this, &ParText::textChange);
 
     for (QWidget *w : {static_cast<QWidget *>(ui->col), static_cast<QWidget *>(ui->font),
                        static_cast<QWidget *>(ui->yposSpin),
@@ -131,6 +134,8 @@ void ParText::textChange()
 {
     if (!ui->lineEdit->isModified())
         return;
+    // The repack may show a box, under which the interface can be replaced.
+    const ModelWindow::Opened opened;
     textSlot.setText(ui->lineEdit);
     ui->lineEdit->setModified(false);
 }

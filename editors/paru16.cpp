@@ -19,12 +19,11 @@ ParU16::ParU16(QWidget *parent, CfgParN<unsigned short, 0x2000000> *par)
     form->spin->setRange(par->min(), par->max());
     form->spin->setValue(*par);
 
-    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin);
+    connectNumber(form->butMinus, form->butPlus, form->slider, form->spin,
+                  &ParU16::setValue);
 
-    setupTitle(form->label, unsigned(par->uid));
+    setupParTitle(form->label, par->uid);
     EditorInput::guard(this);
-    if (par->uid & 0x800)
-        hide();
 }
 
 ParU16::~ParU16()

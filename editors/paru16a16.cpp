@@ -28,27 +28,25 @@ ParU16A16::ParU16A16(QWidget *parent, CfgParValArr<unsigned short, 16, 0x8000000
         slider->setProperty("id", i);
         slider->setRange(par->min(), par->max());
         slider->setValue((*par)[i]);
-        connect(slider, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+        connect(slider, &QAbstractSlider::valueChanged, this, &ParU16A16::setValue);
         form->gridLayout->addWidget(slider, i, 2);
 
         auto *spin = new QSpinBox(this);
         spin->setProperty("id", i);
         spin->setRange(par->min(), par->max());
         spin->setValue((*par)[i]);
-        connect(spin, SIGNAL(valueChanged(int)), this, SLOT(setValue(int)));
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &ParU16A16::setValue);
         form->gridLayout->addWidget(spin, i, 3);
 
         auto *plus = new QPushButton("+", this);
         plus->setObjectName("Sqr");
         form->gridLayout->addWidget(plus, i, 4);
 
-        connect(minus, SIGNAL(clicked(bool)), spin, SLOT(stepDown()));
-        connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
+        connect(minus, &QAbstractButton::clicked, spin, &QAbstractSpinBox::stepDown);
+        connect(plus, &QAbstractButton::clicked, spin, &QAbstractSpinBox::stepUp);
     }
-    setupTitle(form->label, unsigned(par->uid));
+    setupParTitle(form->label, par->uid);
     EditorInput::guard(this);
-    if (par->uid & 0x800)
-        hide();
 }
 
 ParU16A16::~ParU16A16()

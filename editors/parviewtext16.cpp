@@ -2,6 +2,7 @@
 
 #include "colorcode.h"
 #include "editorinput.h"
+#include "lazycombobox.h"
 #include "qtcolorpicker.h"
 #include "ui_parviewtext16.h"
 
@@ -78,16 +79,16 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
         auto *edit = EditorInput::textLine(shown(line.lineText), this);
         edit->setProperty("id", i);
         grid->addWidget(edit, row, 1, 1, 4);
-        connect(edit, SIGNAL(editingFinished()), this, SLOT(textChange()));
+        connect(edit, &QLineEdit::editingFinished, this, &ParViewText16::textChange);
 
         auto *col = new QtColorPicker(this, -1, true);
         col->setProperty("id", i);
         col->setStandardColors();
         col->setCurrentColor(ColorCode::toColor(line.color));
         grid->addWidget(col, row, 5);
-        connect(col, SIGNAL(colorChanged(QColor)), this, SLOT(colChange(QColor)));
+        connect(col, &QtColorPicker::colorChanged, this, &ParViewText16::colChange);
 
-        auto *font = new QComboBox(this);
+        auto *font = new LazyComboBox(this);
         font->setObjectName("font");
         font->setProperty("id", i);
         font->addItem(tr("Size 1/4"), 0x20);
@@ -95,7 +96,8 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
         font->addItem(tr("Size 1/16"), 0x40);
         font->setCurrentIndex(font->findData(int(line.fontAlign & sizeBits)));
         grid->addWidget(font, row + 1, 0);
-        connect(font, SIGNAL(currentIndexChanged(int)), this, SLOT(fontChange(int)));
+        connect(font, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &ParViewText16::fontChange);
 
         auto *minus = new QPushButton("-", this);
         minus->setObjectName("Sqr");
@@ -108,18 +110,19 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
         auto *plus = new QPushButton("+", this);
         plus->setObjectName("Sqr");
         grid->addWidget(plus, row + 1, 3);
-        connect(minus, SIGNAL(clicked(bool)), spin, SLOT(stepDown()));
-        connect(plus, SIGNAL(clicked(bool)), spin, SLOT(stepUp()));
-        connect(spin, SIGNAL(valueChanged(int)), this, SLOT(yposChange(int)));
+        connect(minus, &QAbstractButton::clicked, spin, &QAbstractSpinBox::stepDown);
+        connect(plus, &QAbstractButton::clicked, spin, &QAbstractSpinBox::stepUp);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &ParViewText16::yposChange);
 
-        auto *chooser = new QComboBox(this);
+        auto *chooser = new LazyComboBox(this);
         chooser->setObjectName("line");
         chooser->setProperty("id", i);
         grid->addWidget(chooser, row + 1, 4);
         updateLineItems(i);
-        connect(chooser, SIGNAL(currentIndexChanged(int)), this, SLOT(lineChange(int)));
+        connect(chooser, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &ParViewText16::lineChange);
 
-        auto *align = new QComboBox(this);
+        auto *align = new LazyComboBox(this);
         align->setObjectName("align");
         align->setProperty("id", i);
         align->addItem(tr("Align left"), 1);
@@ -127,14 +130,12 @@ ParViewText16::ParViewText16(QWidget *parent, CfgParArr<CtViewText, 16, 0xB00000
         align->addItem(tr("Align right"), 3);
         align->setCurrentIndex(align->findData(int(line.fontAlign & alignBits)));
         grid->addWidget(align, row + 1, 5);
-        connect(align, SIGNAL(currentIndexChanged(int)), this, SLOT(alignChange()));
+        connect(align, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &ParViewText16::alignChange);
     }
 
-    const unsigned uid = unsigned(par->uid);
-    setupTitle(ui->label, uid);
+    setupParTitle(ui->label, par->uid);
     EditorInput::guard(this);
-    if (uid & 0x800)
-        hide();
 }
 
 ParViewText16::~ParViewText16()

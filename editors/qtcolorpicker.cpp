@@ -51,7 +51,7 @@ QtColorPicker::QtColorPicker(QWidget *parent, int columns, bool withDialog)
     setAutoFillBackground(true);
     setCheckable(true);
 
-    connect(this, SIGNAL(toggled(bool)), this, SLOT(buttonPressed(bool)));
+    connect(this, &QAbstractButton::toggled, this, &QtColorPicker::buttonPressed);
 }
 
 ColorPickerPopup *QtColorPicker::popup()
@@ -61,8 +61,8 @@ ColorPickerPopup *QtColorPicker::popup()
     // Made as the constructor would have made it: a later setColorDialogEnabled does not
     // change its more-colours cell.
     popupWidget = new ColorPickerPopup(popupColumns, popupDialog, this);
-    connect(popupWidget, SIGNAL(selected(QColor)), this, SLOT(setCurrentColor(QColor)));
-    connect(popupWidget, SIGNAL(hid()), this, SLOT(popupClosed()));
+    connect(popupWidget, &ColorPickerPopup::selected, this, &QtColorPicker::setCurrentColor);
+    connect(popupWidget, &ColorPickerPopup::hid, this, &QtColorPicker::popupClosed);
     for (const PendingCell &cell : qAsConst(pendingCells))
         popupWidget->insertColor(cell.color, cell.name, -1);
     for (int i = 0; i < pendingCells.size(); ++i)

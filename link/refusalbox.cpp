@@ -4,9 +4,9 @@
 
 int RefusalBox::open = 0;
 
-void RefusalBox::show(const QString &title, const QString &text)
+void RefusalBox::show(const QString &title, const QString &text, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     ++open;
     box.exec();

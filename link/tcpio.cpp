@@ -1,6 +1,7 @@
 #include "tcpio.h"
 
 #include "dynblock.h"
+#include "littleendian.h"
 #include "modelchoice.h"
 #include "refusalbox.h"
 #include "tcpbuffer.h"
@@ -20,17 +21,6 @@
 #include <cstring>
 
 namespace {
-
-quint16 word(const unsigned char *data, int at)
-{
-    return quint16(data[at] | data[at + 1] << 8);
-}
-
-void putWord(unsigned char *data, int at, unsigned int value)
-{
-    data[at] = static_cast<unsigned char>(value);
-    data[at + 1] = static_cast<unsigned char>(value >> 8);
-}
 
 void request(TcpBuffer &frame, unsigned char code, int length)
 {
@@ -241,7 +231,7 @@ bool TcpIo::open(int id)
     } else if (device.kind == 1) {
         // The dialog's own copies of the text go with it; the link's are wiped here.
         QString password =
-            QInputDialog::getText(nullptr, tr("Connection"), tr("Access password:"),
+            QInputDialog::getText(dialogParent, tr("Connection"), tr("Access password:"),
                                   QLineEdit::Password, QString());
         QByteArray secret = password.toUtf8();
         wipe(password);
@@ -259,12 +249,15 @@ bool TcpIo::open(int id)
         }
         if (secret.size() > maxPassword) {
             close();
-            QMessageBox::information(nullptr, tr("Connection"), tr("The password is too long."));
+            RefusalBox::show(tr("Connection"), tr("The password is too long."), dialogParent);
             return false;
         }
         target = bridgeTarget;
         if (!versionsString(secret)) {
             close();
+            if (passwordRefused)
+                RefusalBox::show(tr("Connection"),
+                                 tr("The bridge board refused the password."), dialogParent);
             return false;
         }
     } else {
@@ -344,10 +337,12 @@ void TcpIo::oneBoardAtATime()
 
 void TcpIo::refuseVersion()
 {
-    RefusalBox::show(tr("TCP error"), tr("Incompatible version: %1 %2 %3.")
-                                          .arg(ver[0], 0, 16)
-                                          .arg(ver[1], 0, 16)
-                                          .arg(ver[2], 0, 16));
+    RefusalBox::show(tr("TCP error"),
+                     tr("Incompatible version: %1 %2 %3.")
+                         .arg(ver[0], 0, 16)
+                         .arg(ver[1], 0, 16)
+                         .arg(ver[2], 0, 16),
+                     dialogParent);
 }
 
 void TcpIo::close()
@@ -483,9 +478,9 @@ bool TcpIo::versions()
         ++failures;
         return false;
     }
-    ver[0] = word(frame.payload, 0);
-    ver[1] = word(frame.payload, 2);
-    ver[2] = word(frame.payload, 4);
+    ver[0] = LittleEndian::readU16(frame.payload);
+    ver[1] = LittleEndian::readU16(frame.payload + 2);
+    ver[2] = LittleEndian::readU16(frame.payload + 4);
     return true;
 }
 
@@ -497,6 +492,7 @@ bool TcpIo::versionsString(const QString &password)
 
 bool TcpIo::versionsString(QByteArray &secret)
 {
+    passwordRefused = false;
     // A password longer than the length byte allows is refused, never cut short.
     if (secret.size() > maxPassword) {
         wipe(secret);
@@ -513,6 +509,8 @@ bool TcpIo::versionsString(QByteArray &secret)
     receive(&frame);
     if (frame.code != target || frame.length == 0) {
         qDebug("Error versions Str %x %x", frame.code, frame.length);
+        // The bridge answers a wrong password with an empty version text.
+        passwordRefused = frame.code == target;
         return false;
     }
     const char *text = reinterpret_cast<const char *>(frame.payload);
@@ -534,11 +532,11 @@ bool TcpIo::readMemory(unsigned char code, unsigned char *buf, int addr, int cou
         return false;
     TcpBuffer frame;
     request(frame, code, 3);
-    putWord(frame.payload, 0, unsigned(addr));
+    LittleEndian::writeU16(frame.payload, unsigned(addr));
     frame.payload[2] = static_cast<unsigned char>(count);
     send(&frame);
     receive(&frame);
-    const quint16 echoed = word(frame.payload, 0);
+    const quint16 echoed = LittleEndian::readU16(frame.payload);
     if (code == ReadCfg)
         qDebug("readCfg %x %x %x %x", frame.code, frame.length, echoed, unsigned(addr));
     // The echoed word is compared with the whole address, so 0x10000 and above fail.
@@ -561,7 +559,7 @@ bool TcpIo::writeMemory(unsigned char code, const unsigned char *buf, int addr, 
         return false;
     TcpBuffer frame;
     request(frame, code, count + 2);
-    putWord(frame.payload, 0, unsigned(addr));
+    LittleEndian::writeU16(frame.payload, unsigned(addr));
     if (count > 0)
         std::memcpy(frame.payload + 2, buf, size_t(count));
     send(&frame);
@@ -628,8 +626,7 @@ bool TcpIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *coun
 {
     TcpBuffer frame;
     request(frame, ReadCfg, 4);
-    putWord(frame.payload, 0, req & 0xFFFF);
-    putWord(frame.payload, 2, req >> 16);
+    LittleEndian::writeU32(frame.payload, req);
     send(&frame);
     receive(&frame);
     if (frame.code != ReadCfg || frame.length < 2) {
@@ -674,7 +671,7 @@ bool TcpIo::frmData(unsigned short param, const QByteArray &data)
     TcpBuffer frame;
     const unsigned char code = target | Firmware;
     request(frame, code, data.size() + 2);
-    putWord(frame.payload, 0, param);
+    LittleEndian::writeU16(frame.payload, param);
     if (!data.isEmpty())
         std::memcpy(frame.payload + 2, data.constData(), size_t(data.size()));
     send(&frame);

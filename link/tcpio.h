@@ -11,6 +11,7 @@ struct TcpBuffer;
 class QTcpSocket;
 class QTimer;
 class QUdpSocket;
+class QWidget;
 
 // One board found through a network bridge: the controller behind it (kind 0) or the
 // bridge board itself (kind 1), reached over TCP at the address and port that answered.
@@ -50,7 +51,8 @@ public:
 
     // Identification of the controller; true when its triple was taken into ver.
     bool versions();
-    // Login to the bridge board; true when it accepted the password.
+    // Login to the bridge board; true when it accepted the password. A refusal is told
+    // apart from a reply that never came by passwordRefused.
     bool versionsString(const QString &password);
     // The same with the password's UTF-8 bytes, which are overwritten with zeros once
     // they are sent (or refused), so that no copy of the link's outlives the login.
@@ -87,6 +89,12 @@ public:
     static constexpr qint64 keptUnrequested = 512;
     // Unrequested bytes shown in the line that reports them.
     static constexpr int shownUnrequested = 64;
+
+    // Over which the password prompt and the login's boxes open: the window, not the
+    // middle of the screen.
+    QWidget *dialogParent = nullptr;
+    // The last login was answered, and the answer refused the password.
+    bool passwordRefused = false;
 
     QUdpSocket *udp;
     QTcpSocket *tcp;

@@ -1,6 +1,7 @@
 #include "usbio.h"
 
 #include "dynblock.h"
+#include "littleendian.h"
 #include "edition.h"
 #include "modelchoice.h"
 #include "refusalbox.h"
@@ -35,21 +36,10 @@ QString udpKey(const QHostAddress &address)
     return QLatin1String("udp ") + (v4 ? QHostAddress(ip) : address).toString();
 }
 
-quint16 word(const unsigned char *data, int at)
-{
-    return quint16(data[at] | data[at + 1] << 8);
-}
-
-void putWord(unsigned char *data, int at, unsigned int value)
-{
-    data[at] = static_cast<unsigned char>(value);
-    data[at + 1] = static_cast<unsigned char>(value >> 8);
-}
-
 // A reply carries its request's code and 2 in the low bits of its second byte.
 bool isReply(const UsbBuffer &frame, unsigned char code)
 {
-    return word(frame.data, 0) == (code | 0x0200);
+    return LittleEndian::readU16(frame.data) == (code | 0x0200);
 }
 
 // A transfer's end, told to the wait that submitted it.
@@ -182,7 +172,8 @@ int UsbIo::readProduct(libusb_device_handle *h, int index, unsigned char *text, 
     if (r != 4 || languages[0] < 4 || languages[1] != LIBUSB_DT_STRING)
         return LIBUSB_ERROR_IO;
     unsigned char descriptor[255];
-    r = stringDescriptor(h, index, word(languages, 2), descriptor, sizeof descriptor);
+    r = stringDescriptor(h, index, LittleEndian::readU16(languages + 2), descriptor,
+                         sizeof descriptor);
     if (r < 0)
         return r;
     if (r < 2 || descriptor[0] > r || descriptor[1] != LIBUSB_DT_STRING)
@@ -668,9 +659,9 @@ bool UsbIo::versions()
         ++failures;
         return false;
     }
-    ver[0] = word(frame.data, 2);
-    ver[1] = word(frame.data, 4);
-    ver[2] = word(frame.data, 6);
+    ver[0] = LittleEndian::readU16(frame.data + 2);
+    ver[1] = LittleEndian::readU16(frame.data + 4);
+    ver[2] = LittleEndian::readU16(frame.data + 6);
     return true;
 }
 
@@ -681,13 +672,14 @@ bool UsbIo::readMemory(unsigned char code, const char *error, unsigned char *buf
         return false;
     UsbBuffer frame;
     request(frame, code);
-    putWord(frame.data, 2, unsigned(addr));
-    putWord(frame.data, 4, unsigned(count));
+    LittleEndian::writeU16(frame.data + 2, unsigned(addr));
+    LittleEndian::writeU16(frame.data + 4, unsigned(count));
     frame.len = 6;
     send(&frame);
     receive(&frame);
     // The echoed word is compared with the whole address, so 0x10000 and above fail.
-    if (frame.len != count + 4 || !isReply(frame, code) || word(frame.data, 2) != addr) {
+    if (frame.len != count + 4 || !isReply(frame, code)
+        || LittleEndian::readU16(frame.data + 2) != addr) {
         qDebug("%s", error);
         ++failures;
         return false;
@@ -704,7 +696,7 @@ bool UsbIo::writeMemory(unsigned char code, const char *error, const unsigned ch
         return false;
     UsbBuffer frame;
     request(frame, code);
-    putWord(frame.data, 2, unsigned(addr));
+    LittleEndian::writeU16(frame.data + 2, unsigned(addr));
     if (count > 0)
         std::memcpy(frame.data + 4, buf, size_t(count));
     frame.len = count + 4;
@@ -767,7 +759,7 @@ bool UsbIo::writeSerial(const char *sn)
         ++failures;
         return false;
     }
-    return word(frame.data, 2) != 0;
+    return LittleEndian::readU16(frame.data + 2) != 0;
 }
 
 bool UsbIo::readMachineSetup(unsigned char *buf, int count)
@@ -812,8 +804,7 @@ bool UsbIo::readDynCfg(unsigned char *buf, unsigned int req, unsigned char *coun
 {
     UsbBuffer frame;
     request(frame, 3);
-    putWord(frame.data, 2, req & 0xFFFF);
-    putWord(frame.data, 4, req >> 16);
+    LittleEndian::writeU32(frame.data + 2, req);
     frame.len = 6;
     send(&frame);
     receive(&frame);

@@ -1,12 +1,5 @@
 #include "devvqcontroler1_1.h"
 
-#include "parbackground.h"
-#include "parslider2s.h"
-#include "partext.h"
-
-#include <QGroupBox>
-#include <QLayout>
-
 namespace {
 
 constexpr int nvmCoinTime = 232;
@@ -28,10 +21,12 @@ const DevVqFixed::Layout familyLayout{
     "help_bg" // helpSaveFile
 };
 
-const DevVqFixed::Records folded[] = {
-    {6, 165, 10},   {176, 271, 6},  {284, 411, 8},   {418, 545, 8},
-    {552, 679, 8},  {706, 833, 8},  {8048, 8175, 8},
-};
+// What a board's version word selects, bit by bit of the layout key.
+constexpr quint32 StartCredit = 0x1;
+constexpr quint32 SignedTimeouts = 0x2;
+
+const QRgb white = qRgb(255, 255, 255);
+const QRgb magenta = qRgb(192, 0, 192);
 
 } // namespace
 
@@ -46,9 +41,10 @@ bool DevVqControler1_1::isCompatible(quint16 a, quint16 b, quint16 c)
     return a >= 0x0101 && a <= 0x0103 && b == ver[1] && c >= 0x0200 && c <= 0x0202;
 }
 
+// The start credit came with version 1.02, signed timeouts with 1.03.
 quint32 DevVqControler1_1::layoutKey()
 {
-    return (startCredit() ? 1u : 0u) | (signedTimeouts() ? 2u : 0u);
+    return (ver[0] >= 0x102 ? StartCredit : 0u) | (ver[0] >= 0x103 ? SignedTimeouts : 0u);
 }
 
 QString DevVqControler1_1::name()
@@ -56,204 +52,103 @@ QString DevVqControler1_1::name()
     return tr("vqControler");
 }
 
-void DevVqControler1_1::buildSections()
+void DevVqControler1_1::describe(Table &t)
 {
-    usualBitLists();
-    coinLines = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10};
-    coinValidator(newSection(tr("Coin validator")));
-    buttonsAndRelays(newSection(tr("Buttons and Relays")));
-    view(newSection(tr("Operator view")), 278, qRgb(128, 0, 0), tr("OPERATOR"));
-    view(newSection(tr("Out of order view")), 412, qRgb(128, 0, 0), tr("OUT OF ORDER"));
-    view(newSection(tr("Idle view")), 546, qRgb(0, 0, 128), tr("INSERT COIN"));
-    coinsView(newSection(tr("Coins view")));
-    activeView(newSection(tr("Active view")));
-}
+    const QList<unsigned short> coinLines{0x40, 0x04, 0x01, 0x02, 0x20, 0x10};
+    const QList<unsigned short> buttonInputs = bitRun(6, 8);
+    const QList<unsigned short> relays = bitRun(6);
 
-void DevVqControler1_1::coinValidator(QWidget *section)
-{
-    slider(section, 0, 1, 100, 10);
-    slider(section, 2, 10, 10000, 1000);
-    mask(section, 4, coinLines, 0);
-    for (int i = 0; i < 16; ++i) {
-        QGroupBox *box = group(section, tr("Coin code %1").arg(i + 1));
-        const int record = 6 + 10 * i;
-        mask(box, record, coinLines, i < coinLines.size() ? coinLines[i] : 0);
-        slider(box, record + 2, 10, 2000, 40);
-        slider(box, record + 4, 10, 2000, 800);
-        slider(box, record + 6, 1, 10000, 100);
-        columnOf(section)->addWidget(box);
-    }
-}
+    t.section(QT_TR_NOOP("Coin validator"));
+    t.slider(0, 1, 100, 10, QT_TR_NOOP("Coin pulse jitter [ms]"));
+    t.slider(2, 10, 10000, 1000, QT_TR_NOOP("Coin pulse timeout [ms]"));
+    t.mask(4, coinLines, 0, QT_TR_NOOP("Coin channel inhibit"));
+    t.groups(16, QT_TR_NOOP("Coin code %1"));
+    t.mask(6, coinLines, 0, QT_TR_NOOP("Coin validator channel")).every(10).perRecord(
+        {0x40, 0x04, 0x01, 0x02, 0x20, 0x10});
+    t.slider(8, 10, 2000, 40, QT_TR_NOOP("Min pulse period [ms]")).every(10);
+    t.slider(10, 10, 2000, 800, QT_TR_NOOP("Max pulse period [ms]")).every(10);
+    t.slider(12, 1, 10000, 100, QT_TR_NOOP("Coin value [cents]")).every(10);
+    t.end();
 
-void DevVqControler1_1::buttonsAndRelays(QWidget *section)
-{
-    const bool isSigned = signedTimeouts();
-    auto timeout = [&](QWidget *box, int offset) {
-        if (isSigned) {
-            columnOf(box)->addWidget(new ParSlider2s(
-                box, reinterpret_cast<short *>(cfgImage + offset), cfgImage, -1800, 1800, 0, 0));
-        } else {
-            slider(box, offset, 0, 1800, 0);
-        }
-    };
+    t.section(QT_TR_NOOP("Buttons and Relays"));
+    t.slider(166, 1, 100, 30, QT_TR_NOOP("Button jitter [ms]"));
+    t.mask(168, buttonInputs, 0x0800, QT_TR_NOOP("Button signal invert"));
+    t.mask(170, relays, 0, QT_TR_NOOP("Relay signal invert"));
+    t.mask(172, relays, 0, QT_TR_NOOP("Relay initial state"));
+    t.slider(276, 10, 10000, 500, QT_TR_NOOP("Relay transaction delay [ms]"));
+    t.slider(8046, 0, 3600, 300, QT_TR_NOOP("Credit reset timeout in pause [sec]"));
+    t.mask(174, relays, 0x003F, QT_TR_NOOP("Relay active time mask"));
+    t.groups(16, QT_TR_NOOP("Button code %1"));
+    t.mask(176, buttonInputs, 0, QT_TR_NOOP("Button input")).every(6).perRecord(
+        {0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000});
+    t.mask(178, relays, 0, QT_TR_NOOP("Relays to keep unchanged")).every(6);
+    t.mask(180, relays, 0, QT_TR_NOOP("Relays to turn on")).every(6).perRecord(
+        {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    t.signedSlider(8048, -1800, 1800, 0, QT_TR_NOOP("After timeout A [sec]"))
+        .every(8).when(SignedTimeouts);
+    t.slider(8048, 0, 1800, 0, QT_TR_NOOP("After timeout A [sec]"))
+        .every(8).unless(SignedTimeouts);
+    t.mask(8050, relays, 0, QT_TR_NOOP("Toggle relays (time A)")).every(8);
+    t.signedSlider(8052, -1800, 1800, 0, QT_TR_NOOP("After timeout B [sec]"))
+        .every(8).when(SignedTimeouts);
+    t.slider(8052, 0, 1800, 0, QT_TR_NOOP("After timeout B [sec]"))
+        .every(8).unless(SignedTimeouts);
+    t.mask(8054, relays, 0, QT_TR_NOOP("Toggle relays (time B)")).every(8);
+    t.end();
+    t.mask(272, buttonInputs, 0x2000, QT_TR_NOOP("Operator mode button input"));
+    t.mask(8038, relays, 0, QT_TR_NOOP("Pipe discharge relay"));
+    t.slider(8040, 0, 3600, 300, QT_TR_NOOP("Discharge timeout after last activity [sec]"));
+    t.slider(8042, 0, 10000, 2000, QT_TR_NOOP("Discharge active period [ms]"));
 
-    slider(section, 166, 1, 100, 30);
-    mask(section, 168, buttonInputs, 0x0800);
-    mask(section, 170, relays, 0);
-    mask(section, 172, relays, 0);
-    slider(section, 276, 10, 10000, 500);
-    slider(section, 8046, 0, 3600, 300);
-    mask(section, 174, relays, 0x003F);
-    for (int i = 0; i < 16; ++i) {
-        QGroupBox *box = group(section, tr("Button code %1").arg(i + 1));
-        const int button = 176 + 6 * i;
-        const int times = 8048 + 8 * i;
-        mask(box, button, buttonInputs, i < buttonInputs.size() ? buttonInputs[i] : 0);
-        mask(box, button + 2, relays, 0);
-        mask(box, button + 4, relays, i < relays.size() ? 1 << i : 0);
-        timeout(box, times);
-        mask(box, times + 2, relays, 0);
-        timeout(box, times + 4);
-        mask(box, times + 6, relays, 0);
-        columnOf(section)->addWidget(box);
-    }
-    mask(section, 272, buttonInputs, 0x2000);
-    mask(section, 8038, relays, 0);
-    slider(section, 8040, 0, 3600, 300);
-    slider(section, 8042, 0, 10000, 2000);
-}
+    t.section(QT_TR_NOOP("Operator view"));
+    t.background(278, qRgb(128, 0, 0), magenta, QT_TR_NOOP("Operator view background"));
+    t.lines(284, QT_TR_NOOP("OPERATOR"), QT_TR_NOOP("Operator view line %1"));
 
-void DevVqControler1_1::view(QWidget *section, int bgr, unsigned int col0,
-                             const QString &firstLine)
-{
-    background(section, bgr, col0);
-    lines(section, bgr + 6, firstLine);
-}
+    t.section(QT_TR_NOOP("Out of order view"));
+    t.background(412, qRgb(128, 0, 0), magenta, QT_TR_NOOP("Out of order view background"));
+    t.lines(418, QT_TR_NOOP("OUT OF ORDER"), QT_TR_NOOP("Out of order view line %1"));
 
-void DevVqControler1_1::coinsView(QWidget *section)
-{
-    background(section, 680, qRgb(0, 0, 128));
-    colours(section, 686, 688, qRgb(255, 255, 255), qRgb(0, 255, 0));
-    slider(section, 274, 10, 60000, 5000);
-    mask(section, 8176, {0x01, 0x02, 0x04}, 0x00FF,
-         {tr("Show Credit"), tr("Show Time"), tr("Remember the credit at power failure")});
-    if (startCredit()) {
-        slider(section, 8030, 0, 10000, 0);
-        slider(section, 8032, 10, 3600, 300);
-        colours(section, 8034, 8036, qRgb(255, 0, 0), qRgb(255, 255, 255));
-    }
-}
+    t.section(QT_TR_NOOP("Idle view"));
+    t.background(546, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Idle view background"));
+    t.lines(552, QT_TR_NOOP("INSERT COIN"), QT_TR_NOOP("Idle view line %1"));
 
-void DevVqControler1_1::activeView(QWidget *section)
-{
-    columnOf(section)->addWidget(new ParBackground(
-        section, reinterpret_cast<ViewBgr *>(cfgImage + 690), cfgImage,
-        ParBackground::Solid | ParBackground::Waves | ParBackground::Timer, ParBackground::Timer,
-        qRgb(0, 0, 128), qRgb(192, 0, 192)));
-    colours(section, 696, 698, qRgb(128, 192, 128), qRgb(0, 192, 0));
-    colours(section, 700, 702, qRgb(255, 255, 255), qRgb(255, 255, 255));
-    colours(section, 704, 8044, qRgb(255, 255, 0), qRgb(255, 0, 0));
-    mask(section, 8178, {0x01, 0x02}, 0x00FF, {tr("Show Credit"), tr("Show Time")});
-    for (int m = 0; m < 16; ++m) {
-        QGroupBox *box = group(section, tr("Active view mode %1").arg(m + 1));
-        const int mode = 706 + 8 * m;
-        mask(box, mode, relays, m >= 1 && m <= relays.size() ? relays[m - 1] : 0);
-        text(box, mode + 2, QString());
-        colours(box, mode + 4, mode + 6, qRgb(192, 128, 128), qRgb(192, 0, 0));
-        // A mode's own time lives in the coin record of the same number.
-        slider(box, 14 + 10 * m, 0, 3600, 0);
-        columnOf(section)->addWidget(box);
-    }
-    slider(section, nvmCoinTime, 1, 3600, 150, 0x8000);
-}
+    t.section(QT_TR_NOOP("Coins view"));
+    t.background(680, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Coins view background"));
+    t.colours(686, 688, white, qRgb(0, 255, 0), QT_TR_NOOP("Coins view text"),
+              QT_TR_NOOP("Coins view new coins"));
+    t.slider(274, 10, 60000, 5000, QT_TR_NOOP("Credit change display timeout [ms]"));
+    t.mask(8176, {0x01, 0x02, 0x04}, 0x00FF, QT_TR_NOOP("Coins view customization"))
+        .bitNames({QT_TR_NOOP("Show Credit"), QT_TR_NOOP("Show Time"),
+                QT_TR_NOOP("Remember the credit at power failure")});
+    t.slider(8030, 0, 10000, 0, QT_TR_NOOP("Minimum start credit [cents]")).when(StartCredit);
+    t.slider(8032, 10, 3600, 300, QT_TR_NOOP("Wait for start credit timeout [s]"))
+        .when(StartCredit);
+    t.colours(8034, 8036, qRgb(255, 0, 0), white, QT_TR_NOOP("Reset progress"),
+              QT_TR_NOOP("Reset text"))
+        .when(StartCredit);
 
-QString DevVqControler1_1::label(unsigned int id)
-{
-    auto inRecords = [id](unsigned int first, unsigned int last) {
-        return id >= first && id <= last;
-    };
-    if (inRecords(6, 165)) {
-        switch ((id - 6) % 10) {
-        case 0: return tr("Coin validator channel");
-        case 2: return tr("Min pulse period [ms]");
-        case 4: return tr("Max pulse period [ms]");
-        case 6: return tr("Coin value [cents]");
-        case 8: return tr("Mode individual time [sec]");
-        default: break;
-        }
-    } else if (inRecords(176, 271)) {
-        switch ((id - 176) % 6) {
-        case 0: return tr("Button input");
-        case 2: return tr("Relays to keep unchanged");
-        case 4: return tr("Relays to turn on");
-        default: break;
-        }
-    } else if (inRecords(284, 411)) {
-        return tr("Operator view line %1").arg((id - 276) / 8);
-    } else if (inRecords(418, 545)) {
-        return tr("Out of order view line %1").arg((id - 410) / 8);
-    } else if (inRecords(552, 679)) {
-        return tr("Idle view line %1").arg((id - 544) / 8);
-    } else if (inRecords(706, 833)) {
-        switch ((id - 706) % 8) {
-        case 0: return tr("Relays state");
-        case 2: return tr("Name");
-        case 4: return tr("Active view color 3");
-        case 6: return tr("Active view color 4");
-        default: break;
-        }
-    } else if (inRecords(8048, 8175)) {
-        switch (id % 8) {
-        case 0: return tr("After timeout A [sec]");
-        case 2: return tr("Toggle relays (time A)");
-        case 4: return tr("After timeout B [sec]");
-        case 6: return tr("Toggle relays (time B)");
-        default: break;
-        }
-    } else {
-        switch (id) {
-        case 0: return tr("Coin pulse jitter [ms]");
-        case 2: return tr("Coin pulse timeout [ms]");
-        case 4: return tr("Coin channel inhibit");
-        case 166: return tr("Button jitter [ms]");
-        case 168: return tr("Button signal invert");
-        case 170: return tr("Relay signal invert");
-        case 172: return tr("Relay initial state");
-        case 174: return tr("Relay active time mask");
-        case 272: return tr("Operator mode button input");
-        case 274: return tr("Credit change display timeout [ms]");
-        case 276: return tr("Relay transaction delay [ms]");
-        case 278: return tr("Operator view background");
-        case 412: return tr("Out of order view background");
-        case 546: return tr("Idle view background");
-        case 680: return tr("Coins view background");
-        case 686: return tr("Coins view text");
-        case 688: return tr("Coins view new coins");
-        case 690: return tr("Active view background");
-        case 696: return tr("Active view color 1");
-        case 698: return tr("Active view color 2");
-        case 700: return tr("Active view timer");
-        case 702: return tr("Active view mode");
-        case 704: return tr("Active view transaction progress");
-        case 8030: return tr("Minimum start credit [cents]");
-        case 8032: return tr("Wait for start credit timeout [s]");
-        case 8034: return tr("Reset progress");
-        case 8036: return tr("Reset text");
-        case 8038: return tr("Pipe discharge relay");
-        case 8040: return tr("Discharge timeout after last activity [sec]");
-        case 8042: return tr("Discharge active period [ms]");
-        case 8044: return tr("Active view pause timeout");
-        case 8046: return tr("Credit reset timeout in pause [sec]");
-        case 8176: return tr("Coins view customization");
-        case 8178: return tr("Active view customization");
-        case 0x8000 | nvmCoinTime: return tr("Coin default time [sec]");
-        default: break;
-        }
-    }
-    return tr("Parameter %1").arg(id);
-}
+    t.section(QT_TR_NOOP("Active view"));
+    t.timerBackground(690, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Active view background"));
+    t.colours(696, 698, qRgb(128, 192, 128), qRgb(0, 192, 0), QT_TR_NOOP("Active view color 1"),
+              QT_TR_NOOP("Active view color 2"));
+    t.colours(700, 702, white, white, QT_TR_NOOP("Active view timer"),
+              QT_TR_NOOP("Active view mode"));
+    t.colours(704, 8044, qRgb(255, 255, 0), qRgb(255, 0, 0),
+              QT_TR_NOOP("Active view transaction progress"),
+              QT_TR_NOOP("Active view pause timeout"));
+    t.mask(8178, {0x01, 0x02}, 0x00FF, QT_TR_NOOP("Active view customization"))
+        .bitNames({QT_TR_NOOP("Show Credit"), QT_TR_NOOP("Show Time")});
+    t.groups(16, QT_TR_NOOP("Active view mode %1"));
+    t.mask(706, relays, 0, QT_TR_NOOP("Relays state")).every(8).perRecord(
+        {0, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    t.text(708, nullptr, QT_TR_NOOP("Name")).every(8);
+    t.colours(710, 712, qRgb(192, 128, 128), qRgb(192, 0, 0), QT_TR_NOOP("Active view color 3"),
+              QT_TR_NOOP("Active view color 4"))
+        .every(8);
+    // A mode's own time lives in the coin record of the same number.
+    t.slider(14, 0, 3600, 0, QT_TR_NOOP("Mode individual time [sec]")).every(10);
+    t.end();
+    t.slider(0x8000 | nvmCoinTime, 1, 3600, 150, QT_TR_NOOP("Coin default time [sec]"));
 
-QString DevVqControler1_1::help(unsigned int id)
-{
-    return foldedHelp(id, folded);
+    t.unlisted(QT_TR_NOOP("Parameter %1"));
 }

@@ -40,7 +40,7 @@ const DevVqFixed::Layout familyLayout{
 };
 
 // What a board's triple selects, bit by bit of the layout key.
-enum Equipment : quint32 {
+enum Equipment {
     Equipped = 0x001,
     SixteenRelays = 0x002,
     SixteenExtraRelays = 0x004,
@@ -52,16 +52,14 @@ enum Equipment : quint32 {
     Popups = 0x100,
 };
 
-const DevVqFixed::Records folded[] = {
-    {6540, 6543, 1}, {6544, 6547, 1},
-    // The per-program arrays; an inverter array holds both inverters of a program.
-    {6548, 6579, 1}, {6580, 6611, 1}, {6612, 6643, 1}, {6644, 6675, 1}, {6676, 6707, 1},
-    {6708, 6739, 1}, {6740, 6771, 1}, {6796, 6827, 1}, {6828, 6859, 1}, {6860, 6891, 1},
-    {6892, 6923, 1}, {6924, 6955, 1}, {6956, 6987, 1}, {6988, 7019, 1}, {7020, 7051, 1},
-    {7052, 7083, 1}, {7084, 7115, 1}, {7116, 7147, 1},
-    {7300, 7331, 1}, {7342, 7469, 8}, {7476, 7603, 8}, {7604, 7611, 1}, {7612, 7635, 6},
-    {7636, 8147, 8},
-};
+// The bit lists the equipment decides.
+enum BitList { Relays };
+
+// The editors the table leaves to the family.
+enum Special { ProgramsGrid };
+
+const QRgb white = qRgb(255, 255, 255);
+const QRgb magenta = qRgb(192, 0, 192);
 
 } // namespace
 
@@ -118,23 +116,7 @@ void DevVqControler2_0::buildLists()
 {
     const quint32 key = layoutKey();
 
-    usualBitLists();
-
-    if (key & SixCoinLines) {
-        coinLines = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10};
-        coinLineNames.clear();
-    } else {
-        coinLines = {0x40, 0x02, 0x20, 0x10};
-        coinLineNames = QStringList{"1", "4", "5", "6"};
-    }
-    if (key & SevenFiscalChannels) {
-        fiscalChannels = {0x40, 0x04, 0x01, 0x02, 0x20, 0x10, 0x80};
-        fiscalNames = QStringList{"1", "2", "3", "4", "5", "6", "R"};
-    } else {
-        fiscalChannels = {0x40, 0x02, 0x20, 0x10, 0x80};
-        fiscalNames = QStringList{"1", "4", "5", "6", "R"};
-    }
-
+    buttonInputs = bitRun(6, 8);
     extraRelays.clear();
     extraRelayNames.clear();
     if (key & Equipped) {
@@ -153,66 +135,150 @@ void DevVqControler2_0::buildLists()
 void DevVqControler2_0::buildSections()
 {
     buildLists();
-
-    ccTalkValidator(newSection(tr("Coin validator ccTalk")));
-    parallelValidator(newSection(tr("Coin validator Parallel")));
-    buttonsAndRelays(newSection(tr("Buttons and Relays")));
-    programs(newSection(tr("Programs")));
-    fiscalSignals(newSection(tr("Fiscal signals")));
-    view(newSection(tr("Operator view")), 7336, qRgb(128, 0, 0), tr("OPERATOR"));
-    view(newSection(tr("Out of order view")), 7470, qRgb(128, 0, 0), tr("OUT OF ORDER"));
-    for (int k = 0; k < 4; ++k)
-        idleView(newSection(tr("Idle view %1").arg(k + 1)), k);
-    coinsView(newSection(tr("Coins view")));
-    activeView(newSection(tr("Active view")));
-    wifi(newSection(tr("WiFi connection")));
+    DevVqFixed::buildSections();
 }
 
-void DevVqControler2_0::ccTalkValidator(QWidget *section)
+QList<unsigned short> DevVqControler2_0::bitList(int)
 {
-    mask(section, 7334, {0x01}, 0x00FF, {tr("Load coin nominals from device")});
-    mask(section, 7332, channels, 0);
-    for (int i = 0; i < 16; ++i) {
-        QGroupBox *box = group(section, tr("Coin code %1").arg(i + 1));
-        slider(box, 7300 + 2 * i, 1, 10000, 100);
-        columnOf(section)->addWidget(box);
-    }
+    return relays;
 }
 
-void DevVqControler2_0::parallelValidator(QWidget *section)
+void DevVqControler2_0::describe(Table &t)
 {
-    for (int i = 0; i < 16; ++i) {
-        QGroupBox *box = group(section, tr("Coin code %1").arg(i + 1));
-        const int record = 7172 + 8 * i;
-        mask(box, record, coinLines, i < coinLines.size() ? coinLines[i] : 0, coinLineNames, 0);
-        slider(box, record + 2, 10, 2000, 40);
-        slider(box, record + 4, 10, 2000, 800);
-        slider(box, record + 6, 1, 10000, 100);
-        columnOf(section)->addWidget(box);
-    }
+    const QList<unsigned short> inputs = bitRun(6, 8);
+    const QList<unsigned short> sixLines{0x40, 0x04, 0x01, 0x02, 0x20, 0x10};
+    const QList<unsigned short> fourLines{0x40, 0x02, 0x20, 0x10};
+
+    t.section(QT_TR_NOOP("Coin validator ccTalk"));
+    t.mask(7334, {0x01}, 0x00FF, QT_TR_NOOP("Options"))
+        .bitNames({QT_TR_NOOP("Load coin nominals from device")});
+    t.mask(7332, bitRun(16), 0, QT_TR_NOOP("Coin channel inhibit"));
+    t.groups(16, QT_TR_NOOP("Coin code %1"));
+    t.slider(7300, 1, 10000, 100, QT_TR_NOOP("Coin %1 value [cents]")).every(2).coverAll();
+    t.end();
+
+    t.section(QT_TR_NOOP("Coin validator Parallel"));
+    t.groups(16, QT_TR_NOOP("Coin code %1")).keepOwnHelp();
+    t.mask(7172, sixLines, 0, QT_TR_NOOP("Coin validator channel"))
+        .every(8).perRecord({0x40, 0x04, 0x01, 0x02, 0x20, 0x10}).inMode(0).when(SixCoinLines);
+    t.mask(7172, fourLines, 0, QT_TR_NOOP("Coin validator channel"))
+        .every(8).perRecord({0x40, 0x02, 0x20, 0x10}).bitNames({"1", "4", "5", "6"}).inMode(0)
+        .unless(SixCoinLines);
+    t.slider(7174, 10, 2000, 40, QT_TR_NOOP("Min pulse period [ms]")).every(8);
+    t.slider(7176, 10, 2000, 800, QT_TR_NOOP("Max pulse period [ms]")).every(8);
+    t.slider(7178, 1, 10000, 100, QT_TR_NOOP("Coin value [cents]")).every(8);
+    t.end();
+
+    t.section(QT_TR_NOOP("Buttons and Relays")).wrapTitles();
+    t.slider(7170, 1, 100, 30, QT_TR_NOOP("Button jitter [ms]"));
+    t.mask(7168, inputs, 0x0800, QT_TR_NOOP("Button signal invert"));
+    t.mask(7166, {}, 0, QT_TR_NOOP("Relay signal invert")).bitsFrom(Relays);
+    t.slider(7158, 10, 10000, 500, QT_TR_NOOP("Relay transaction delay [ms]"));
+    t.slider(7154, 0, 3600, 300, QT_TR_NOOP("Credit reset timeout in pause [sec]"));
+    t.slider(6774, 0, 3600, 300, QT_TR_NOOP("Auto pause for long running program [sec]"));
+    t.mask(7162, {}, 0x003F, QT_TR_NOOP("Relay active time mask")).bitsFrom(Relays);
+    t.repeat(2).recordsNeed({Inverter1, Inverter2});
+    t.mask(6540, {}, 0, QT_TR_NOOP("Relays to switch on together with the Inverter %1"))
+        .every(2).coverAll().bitsFrom(Relays);
+    t.slider(6544, 0, 60000, 0,
+             QT_TR_NOOP("Delay the relays turn off after the Inverter %1 switch off [ms]"))
+        .every(2).coverAll();
+    t.end();
+    t.mask(7160, inputs, 0x2000, QT_TR_NOOP("Operator mode button input"));
+    t.mask(7148, {}, 0, QT_TR_NOOP("Pipe discharge relay")).bitsFrom(Relays);
+    t.slider(7150, 0, 3600, 300, QT_TR_NOOP("Discharge timeout after last activity [sec]"));
+    t.slider(7152, 0, Edition::dischargePeriodMax, 2000,
+             QT_TR_NOOP("Discharge active period [ms]"));
+
+    t.section(QT_TR_NOOP("Programs"));
+    t.slider(7164, 1, 16, 1, QT_TR_NOOP("Startup program"));
+    t.slider(0x8000 | nvmCoinTime, 1, 3600, 150, QT_TR_NOOP("Coin default time [sec]"));
+    t.custom(ProgramsGrid, 0, nullptr);
+    // The grid's fields, one word of each program; an inverter word holds both inverters
+    // of a program, whose labels label() tells.
+    t.repeat(16);
+    t.named(6548, nullptr).every(2);
+    t.named(6580, nullptr).every(2);
+    t.named(6612, nullptr).every(2);
+    t.named(6644, QT_TR_NOOP("Toggle relays (time A) - extra boards")).every(2).coverAll();
+    t.named(6676, QT_TR_NOOP("Toggle relays (time B) - extra boards")).every(2).coverAll();
+    t.named(6708, QT_TR_NOOP("Relays to keep unchanged - extra boards")).every(2).coverAll();
+    t.named(6740, QT_TR_NOOP("Relays to turn on - extra boards")).every(2).coverAll();
+    t.named(6796, QT_TR_NOOP("Active view color 3")).every(2).coverAll();
+    t.named(6828, QT_TR_NOOP("Active view color 4")).every(2).coverAll();
+    t.named(6860, QT_TR_NOOP("Name")).every(2).coverAll();
+    t.named(6892, QT_TR_NOOP("Individual time [sec]")).every(2).coverAll();
+    t.named(6924, QT_TR_NOOP("After timeout A [sec]")).every(2).coverAll();
+    t.named(6956, QT_TR_NOOP("Toggle relays (time A)")).every(2).coverAll();
+    t.named(6988, QT_TR_NOOP("After timeout B [sec]")).every(2).coverAll();
+    t.named(7020, QT_TR_NOOP("Toggle relays (time B)")).every(2).coverAll();
+    t.named(7052, QT_TR_NOOP("Relays to keep unchanged")).every(2).coverAll();
+    t.named(7084, QT_TR_NOOP("Relays to turn on")).every(2).coverAll();
+    t.named(7116, QT_TR_NOOP("Button input")).every(2).coverAll();
+    t.end();
+
+    t.section(QT_TR_NOOP("Fiscal signals"));
+    t.mask(6786, {0x40, 0x04, 0x01, 0x02, 0x20, 0x10, 0x80}, 0,
+           QT_TR_NOOP("Channel for fiscal pulses"))
+        .bitNames({"1", "2", "3", "4", "5", "6", "R"}).inMode(0).when(SevenFiscalChannels);
+    t.mask(6786, {0x40, 0x02, 0x20, 0x10, 0x80}, 0x0010, QT_TR_NOOP("Channel for fiscal pulses"))
+        .bitNames({"1", "4", "5", "6", "R"}).inMode(0).unless(SevenFiscalChannels);
+    t.slider(6784, 1, 200, 100, QT_TR_NOOP("Value [cents]"));
+
+    t.section(QT_TR_NOOP("Operator view"));
+    t.background(7336, qRgb(128, 0, 0), magenta, QT_TR_NOOP("Operator view background"));
+    t.lines(7342, QT_TR_NOOP("OPERATOR"), QT_TR_NOOP("Operator view line %1"));
+
+    t.section(QT_TR_NOOP("Out of order view"));
+    t.background(7470, qRgb(128, 0, 0), magenta, QT_TR_NOOP("Out of order view background"));
+    t.lines(7476, QT_TR_NOOP("OUT OF ORDER"), QT_TR_NOOP("Out of order view line %1"));
+
+    t.sections(4, QT_TR_NOOP("Idle view %1"));
+    t.slider(7604, 0, 600, 5, QT_TR_NOOP("View timeout [sec]")).every(2).coverAll();
+    t.background(7612, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Idle view background"))
+        .every(6).coverAll();
+    t.lines(7636, QT_TR_NOOP("INSERT COIN"), QT_TR_NOOP("Idle view line %1")).every(128);
+    t.end();
+
+    t.section(QT_TR_NOOP("Coins view"));
+    t.background(8148, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Coins view background"));
+    t.colours(8154, 8156, white, qRgb(0, 255, 0), QT_TR_NOOP("Coins view text"),
+              QT_TR_NOOP("Coins view new coins"));
+    t.slider(7156, 10, 60000, 5000, QT_TR_NOOP("Credit change display timeout [ms]"));
+    t.mask(8158, {0x01, 0x02, 0x04, 0x80}, 0x00FF, QT_TR_NOOP("Coins view customization"))
+        .bitNames({QT_TR_NOOP("Show Credit"), QT_TR_NOOP("Show Time"),
+                   QT_TR_NOOP("Remember the credit at power failure"),
+                   QT_TR_NOOP("Charge cards on scan")});
+    t.slider(6782, 0, 10000, 0, QT_TR_NOOP("Minimum start credit [cents]"));
+    t.slider(6780, 10, 3600, 300, QT_TR_NOOP("Wait for start credit timeout [s]"));
+    t.colours(6778, 6776, qRgb(255, 0, 0), white, QT_TR_NOOP("Reset progress"),
+              QT_TR_NOOP("Reset text"));
+    // The popup messages came with version 2.01.
+    t.slider(6772, 1, 600, 5, QT_TR_NOOP("Popup messages timout [sec]")).when(Popups);
+
+    t.section(QT_TR_NOOP("Active view"));
+    t.timerBackground(8162, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Active view background"));
+    t.colours(8168, 8170, qRgb(128, 192, 128), qRgb(0, 192, 0), QT_TR_NOOP("Active view color 1"),
+              QT_TR_NOOP("Active view color 2"));
+    t.colours(8172, 8174, white, white, QT_TR_NOOP("Active view timer"),
+              QT_TR_NOOP("Active view mode"));
+    t.colours(8176, 8178, qRgb(255, 255, 0), qRgb(255, 0, 0),
+              QT_TR_NOOP("Active view transaction progress"),
+              QT_TR_NOOP("Active view pause timeout"));
+    t.mask(8160, {0x01, 0x02}, 0x00FF, QT_TR_NOOP("Active view customization"))
+        .bitNames({QT_TR_NOOP("Show Credit"), QT_TR_NOOP("Show Time")});
+
+    t.section(QT_TR_NOOP("WiFi connection"));
+    t.text(6788, nullptr, QT_TR_NOOP("SSID"));
+    t.text(6790, nullptr, QT_TR_NOOP("Password")).hidden();
+    t.text(6792, nullptr, QT_TR_NOOP("Write access key")).hidden();
+
+    t.unlisted(QT_TR_NOOP("Parameter %1"));
 }
 
-void DevVqControler2_0::buttonsAndRelays(QWidget *section)
+void DevVqControler2_0::customRow(QWidget *parent, const Row &, int)
 {
-    slider(section, 7170, 1, 100, 30);
-    mask(section, 7168, buttonInputs, 0x0800);
-    mask(section, 7166, relays, 0);
-    slider(section, 7158, 10, 10000, 500);
-    slider(section, 7154, 0, 3600, 300);
-    slider(section, 6774, 0, 3600, 300);
-    mask(section, 7162, relays, 0x003F);
-    if (inverter1) {
-        mask(section, 6540, relays, 0);
-        slider(section, 6544, 0, 60000, 0);
-    }
-    if (inverter2) {
-        mask(section, 6542, relays, 0);
-        slider(section, 6546, 0, 60000, 0);
-    }
-    mask(section, 7160, buttonInputs, 0x2000);
-    mask(section, 7148, relays, 0);
-    slider(section, 7150, 0, 3600, 300);
-    slider(section, 7152, 0, Edition::dischargePeriodMax, 2000);
+    programs(parent);
 }
 
 bool DevVqControler2_0::eventFilter(QObject *watched, QEvent *event)
@@ -230,9 +296,6 @@ bool DevVqControler2_0::eventFilter(QObject *watched, QEvent *event)
 
 void DevVqControler2_0::programs(QWidget *section)
 {
-    slider(section, 7164, 1, 16, 1);
-    slider(section, nvmCoinTime, 1, 3600, 150, 0x8000);
-
     auto *row = new QHBoxLayout;
     static_cast<QVBoxLayout *>(columnOf(section))->addLayout(row);
     // The names are made on the widget that keeps them: moving a finished editor to
@@ -336,181 +399,15 @@ void DevVqControler2_0::programRow(QWidget *grid, QGridLayout *cells, QWidget *n
          tr("Colors"));
 }
 
-void DevVqControler2_0::fiscalSignals(QWidget *section)
-{
-    mask(section, 6786, fiscalChannels, fiscalChannels.size() == 7 ? 0 : 0x0010, fiscalNames,
-         0);
-    slider(section, 6784, 1, 200, 100);
-}
-
-void DevVqControler2_0::view(QWidget *section, int bgr, unsigned int col0,
-                             const QString &firstLine)
-{
-    background(section, bgr, col0);
-    lines(section, bgr + 6, firstLine);
-}
-
-void DevVqControler2_0::idleView(QWidget *section, int k)
-{
-    slider(section, 7604 + 2 * k, 0, 600, 5);
-    background(section, 7612 + 6 * k, qRgb(0, 0, 128));
-    lines(section, 7636 + 128 * k, tr("INSERT COIN"));
-}
-
-void DevVqControler2_0::coinsView(QWidget *section)
-{
-    background(section, 8148, qRgb(0, 0, 128));
-    colours(section, 8154, 8156, qRgb(255, 255, 255), qRgb(0, 255, 0));
-    slider(section, 7156, 10, 60000, 5000);
-    mask(section, 8158, {0x01, 0x02, 0x04, 0x80}, 0x00FF,
-         {tr("Show Credit"), tr("Show Time"), tr("Remember the credit at power failure"),
-          tr("Charge cards on scan")});
-    slider(section, 6782, 0, 10000, 0);
-    slider(section, 6780, 10, 3600, 300);
-    colours(section, 6778, 6776, qRgb(255, 0, 0), qRgb(255, 255, 255));
-    if (layoutKey() & Popups)
-        slider(section, 6772, 1, 600, 5);
-}
-
-void DevVqControler2_0::activeView(QWidget *section)
-{
-    columnOf(section)->addWidget(new ParBackground(
-        section, reinterpret_cast<ViewBgr *>(cfgImage + 8162), cfgImage,
-        ParBackground::Solid | ParBackground::Waves | ParBackground::Timer, ParBackground::Timer,
-        qRgb(0, 0, 128), qRgb(192, 0, 192)));
-    colours(section, 8168, 8170, qRgb(128, 192, 128), qRgb(0, 192, 0));
-    colours(section, 8172, 8174, qRgb(255, 255, 255), qRgb(255, 255, 255));
-    colours(section, 8176, 8178, qRgb(255, 255, 0), qRgb(255, 0, 0));
-    mask(section, 8160, {0x01, 0x02}, 0x00FF, {tr("Show Credit"), tr("Show Time")});
-}
-
-void DevVqControler2_0::wifi(QWidget *section)
-{
-    text(section, 6788, QString());
-    text(section, 6790, QString(), true);
-    text(section, 6792, QString(), true);
-}
-
 QString DevVqControler2_0::label(unsigned int id)
 {
-    auto in = [id](unsigned int first, unsigned int last) {
-        return id >= first && id <= last;
-    };
     // Inverter 2's level is the odd byte of each program's pair.
     const QString inverter = (id % 2) ? QStringLiteral("2") : QStringLiteral("1");
-
-    if (in(6540, 6543))
-        return tr("Relays to switch on together with the Inverter %1").arg((id - 6540) / 2 + 1);
-    if (in(6544, 6547)) {
-        return tr("Delay the relays turn off after the Inverter %1 switch off [ms]")
-            .arg((id - 6544) / 2 + 1);
-    }
-    if (in(6548, 6579))
+    if (id >= 6548 && id <= 6579)
         return tr("Inverter %1 (time A)").arg(inverter);
-    if (in(6580, 6611))
+    if (id >= 6580 && id <= 6611)
         return tr("Inverter %1 (time B)").arg(inverter);
-    if (in(6612, 6643))
+    if (id >= 6612 && id <= 6643)
         return tr("Inverter %1").arg(inverter);
-    if (in(6644, 6675))
-        return tr("Toggle relays (time A) - extra boards");
-    if (in(6676, 6707))
-        return tr("Toggle relays (time B) - extra boards");
-    if (in(6708, 6739))
-        return tr("Relays to keep unchanged - extra boards");
-    if (in(6740, 6771))
-        return tr("Relays to turn on - extra boards");
-    if (in(6796, 6827))
-        return tr("Active view color 3");
-    if (in(6828, 6859))
-        return tr("Active view color 4");
-    if (in(6860, 6891))
-        return tr("Name");
-    if (in(6892, 6923))
-        return tr("Individual time [sec]");
-    if (in(6924, 6955))
-        return tr("After timeout A [sec]");
-    if (in(6956, 6987))
-        return tr("Toggle relays (time A)");
-    if (in(6988, 7019))
-        return tr("After timeout B [sec]");
-    if (in(7020, 7051))
-        return tr("Toggle relays (time B)");
-    if (in(7052, 7083))
-        return tr("Relays to keep unchanged");
-    if (in(7084, 7115))
-        return tr("Relays to turn on");
-    if (in(7116, 7147))
-        return tr("Button input");
-    if (in(7172, 7299)) {
-        switch ((id - 7172) % 8) {
-        case 0: return tr("Coin validator channel");
-        case 2: return tr("Min pulse period [ms]");
-        case 4: return tr("Max pulse period [ms]");
-        case 6: return tr("Coin value [cents]");
-        default: break;
-        }
-        return tr("Parameter %1").arg(id);
-    }
-    if (in(7300, 7331))
-        return tr("Coin %1 value [cents]").arg((id - 7298) / 2);
-    if (in(7342, 7469))
-        return tr("Operator view line %1").arg((id - 7334) / 8);
-    if (in(7476, 7603))
-        return tr("Out of order view line %1").arg((id - 7468) / 8);
-    if (in(7604, 7611))
-        return tr("View timeout [sec]");
-    if (in(7612, 7635))
-        return tr("Idle view background");
-    if (in(7636, 8147))
-        return tr("Idle view line %1").arg((id - 7636) / 8 % 16 + 1);
-
-    switch (id) {
-    case 6772: return tr("Popup messages timout [sec]");
-    case 6774: return tr("Auto pause for long running program [sec]");
-    case 6776: return tr("Reset text");
-    case 6778: return tr("Reset progress");
-    case 6780: return tr("Wait for start credit timeout [s]");
-    case 6782: return tr("Minimum start credit [cents]");
-    case 6784: return tr("Value [cents]");
-    case 6786: return tr("Channel for fiscal pulses");
-    case 6788: return tr("SSID");
-    case 6790: return tr("Password");
-    case 6792: return tr("Write access key");
-    case 7148: return tr("Pipe discharge relay");
-    case 7150: return tr("Discharge timeout after last activity [sec]");
-    case 7152: return tr("Discharge active period [ms]");
-    case 7154: return tr("Credit reset timeout in pause [sec]");
-    case 7156: return tr("Credit change display timeout [ms]");
-    case 7158: return tr("Relay transaction delay [ms]");
-    case 7160: return tr("Operator mode button input");
-    case 7162: return tr("Relay active time mask");
-    case 7164: return tr("Startup program");
-    case 7166: return tr("Relay signal invert");
-    case 7168: return tr("Button signal invert");
-    case 7170: return tr("Button jitter [ms]");
-    case 7332: return tr("Coin channel inhibit");
-    case 7334: return tr("Options");
-    case 7336: return tr("Operator view background");
-    case 7470: return tr("Out of order view background");
-    case 8148: return tr("Coins view background");
-    case 8154: return tr("Coins view text");
-    case 8156: return tr("Coins view new coins");
-    case 8158: return tr("Coins view customization");
-    case 8160: return tr("Active view customization");
-    case 8162: return tr("Active view background");
-    case 8168: return tr("Active view color 1");
-    case 8170: return tr("Active view color 2");
-    case 8172: return tr("Active view timer");
-    case 8174: return tr("Active view mode");
-    case 8176: return tr("Active view transaction progress");
-    case 8178: return tr("Active view pause timeout");
-    case 0x8000 | nvmCoinTime: return tr("Coin default time [sec]");
-    default: break;
-    }
-    return tr("Parameter %1").arg(id);
-}
-
-QString DevVqControler2_0::help(unsigned int id)
-{
-    return foldedHelp(id, folded);
+    return DevVqFixed::label(id);
 }

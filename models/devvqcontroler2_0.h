@@ -19,36 +19,27 @@ public:
     bool isCompatible(quint16 a, quint16 b, quint16 c) override;
     QString name() override;
     QString label(unsigned int id) override;
-    QString help(unsigned int id) override;
     quint32 layoutKey() override;
 
 protected:
     void buildSections() override;
+    void describe(Table &t) override;
+    void customRow(QWidget *parent, const Row &row, int index) override;
+    QList<unsigned short> bitList(int list) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLists();
-    void ccTalkValidator(QWidget *section);
-    void parallelValidator(QWidget *section);
-    void buttonsAndRelays(QWidget *section);
     void programs(QWidget *section);
     void programRow(QWidget *grid, QGridLayout *cells, QWidget *names, int p);
-    void fiscalSignals(QWidget *section);
-    void view(QWidget *section, int bgr, unsigned int col0, const QString &firstLine);
-    void idleView(QWidget *section, int k);
-    void coinsView(QWidget *section);
-    void activeView(QWidget *section);
-    void wifi(QWidget *section);
 
     // What the triple selects, read once while the interface is built.
     bool inverter1 = false;
     bool inverter2 = false;
     bool extraColumns = false;
 
-    QList<unsigned short> coinLines;
-    QStringList coinLineNames;
+    QList<unsigned short> buttonInputs;
+    QList<unsigned short> relays;
     QList<unsigned short> extraRelays;
     QStringList extraRelayNames;
-    QList<unsigned short> fiscalChannels;
-    QStringList fiscalNames;
 };

@@ -3,9 +3,6 @@
 #include "edition.h"
 #include "modelwindow.h"
 
-#include <QGroupBox>
-#include <QLayout>
-
 namespace {
 
 constexpr int nvmDefaultPrice = 232;
@@ -27,15 +24,16 @@ const DevVqFixed::Layout familyLayout{
     "help_cnt30_bg" // helpSaveFile
 };
 
-constexpr int programs = 16;
 constexpr int costSteps = 14;
-constexpr int idleViews = 4;
 
-const DevVqFixed::Records folded[] = {
-    {7000, 7031, 1}, {7032, 7063, 1}, {7064, 7095, 1}, {7096, 7127, 1},
-    {7128, 7159, 1}, {7178, 7209, 1}, {7220, 7347, 8}, {7354, 7481, 8},
-    {7482, 7489, 1}, {7490, 7513, 6}, {7514, 8025, 8}, {8048, 8175, 8},
-};
+// What a board's version word selects.
+constexpr quint32 HasCosts = 0x1;
+
+// The editors the table leaves to the family.
+enum Special { CreditFlags, ServerUrl };
+
+const QRgb white = qRgb(255, 255, 255);
+const QRgb magenta = qRgb(192, 0, 192);
 
 } // namespace
 
@@ -65,92 +63,117 @@ quint32 DevVqControler3_0::layoutKey()
     return ver[0];
 }
 
-void DevVqControler3_0::buildSections()
+quint32 DevVqControler3_0::features()
 {
-    usualBitLists();
-
-    coinValidator(newSection(tr("Coin validator")));
-    buttonsAndPrograms(newSection(tr("Buttons and Programs")));
-    if (hasCosts())
-        costs(newSection(tr("Costs")));
-    fiscalSignals(newSection(tr("Fiscal signals")));
-    view(newSection(tr("Operator view")), -1, 7214, 7220, qRgb(128, 0, 0), tr("OPERATOR"));
-    view(newSection(tr("Out of order view")), -1, 7348, 7354, qRgb(128, 0, 0),
-         tr("OUT OF ORDER"));
-    for (int v = 0; v < idleViews; ++v) {
-        view(newSection(tr("Idle view %1").arg(v + 1)), 7482 + 2 * v, 7490 + 6 * v,
-             7514 + 128 * v, qRgb(0, 0, 128), tr("INSERT COIN"));
-    }
-    creditView(newSection(tr("Credit view")));
-    timerView(newSection(tr("Timer view")));
-    wifi(newSection(tr("WiFi connection")));
+    return hasCosts() ? HasCosts : 0;
 }
 
-void DevVqControler3_0::coinValidator(QWidget *section)
+void DevVqControler3_0::describe(Table &t)
 {
-    mask(section, 7212, {0x0001}, 0x00FF, {tr("Load coin nominals from device")});
-    mask(section, 7210, channels, 0);
-    for (int k = 0; k < 16; ++k) {
-        QGroupBox *box = group(section, tr("Coin code %1").arg(k + 1));
-        slider(box, 7178 + 2 * k, 1, 10000, 100);
-        columnOf(section)->addWidget(box);
-    }
-}
+    const QList<unsigned short> buttonInputs = bitRun(6, 8);
+    const QList<unsigned short> relays = bitRun(6);
 
-void DevVqControler3_0::buttonsAndPrograms(QWidget *section)
-{
-    slider(section, 7176, 1, 100, 30);
-    mask(section, 7174, buttonInputs, 0x0800);
-    mask(section, 7172, relays, 0);
-    slider(section, 7168, 10, 10000, 500);
-    for (int k = 0; k < programs; ++k) {
-        QGroupBox *box = group(section, tr("Button code %1").arg(k + 1));
-        text(box, 7000 + 2 * k, QString());
-        if (!hasCosts() || k >= costSteps) {
-            slider(box, 7064 + 2 * k, 0, 3600, 0);
-            slider(box, 7032 + 2 * k, 0, 10000, 100);
-        }
-        mask(box, 7128 + 2 * k, buttonInputs, k < buttonInputs.size() ? buttonInputs[k] : 0);
-        mask(box, 7096 + 2 * k, relays, k < relays.size() ? relays[k] : 0);
-        columnOf(section)->addWidget(box);
-    }
-    mask(section, 7170, buttonInputs, 0x2000);
-    slider(section, nvmDefaultPrice, 0, 3600, 150, 0x8000);
-}
+    t.section(QT_TR_NOOP("Coin validator"));
+    t.mask(7212, {0x0001}, 0x00FF, QT_TR_NOOP("Options"))
+        .bitNames({QT_TR_NOOP("Load coin nominals from device")});
+    t.mask(7210, bitRun(16), 0, QT_TR_NOOP("Coin channel inhibit"));
+    t.groups(16, QT_TR_NOOP("Coin code %1"));
+    t.slider(7178, 1, 10000, 100, QT_TR_NOOP("Coin %1 value [cents]")).every(2).coverAll();
+    t.end();
 
-void DevVqControler3_0::costs(QWidget *section)
-{
-    for (int k = 0; k < costSteps; ++k)
-        slider(section, 7032 + 2 * k, 0, 10000, 600);
-    for (int k = 0; k < costSteps; ++k)
-        slider(section, 7064 + 2 * k, 0, 10000, 600);
-}
+    t.section(QT_TR_NOOP("Buttons and Programs"));
+    t.slider(7176, 1, 100, 30, QT_TR_NOOP("Button jitter [ms]"));
+    t.mask(7174, buttonInputs, 0x0800, QT_TR_NOOP("Button signal invert"));
+    t.mask(7172, relays, 0, QT_TR_NOOP("Relay signal invert"));
+    t.slider(7168, 10, 10000, 500, QT_TR_NOOP("Relay pulse duration [ms]"));
+    t.groups(16, QT_TR_NOOP("Button code %1"));
+    t.text(7000, nullptr, QT_TR_NOOP("Name")).every(2).coverAll();
+    // Costs by time bought replace the first fourteen program prices and times.
+    t.slider(7064, 0, 3600, 0, QT_TR_NOOP("Time [sec]")).every(2).coverAll().unless(HasCosts);
+    t.slider(7064, 0, 3600, 0, QT_TR_NOOP("Time [sec]"))
+        .every(2).when(HasCosts).fromRecord(costSteps);
+    t.slider(7032, 0, 10000, 100, QT_TR_NOOP("Price")).every(2).coverAll().unless(HasCosts);
+    t.slider(7032, 0, 10000, 100, QT_TR_NOOP("Price"))
+        .every(2).when(HasCosts).fromRecord(costSteps);
+    t.mask(7128, buttonInputs, 0, QT_TR_NOOP("Button input")).every(2).coverAll().perRecord(
+        {0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000});
+    t.mask(7096, relays, 0, QT_TR_NOOP("Relays to turn on")).every(2).coverAll().perRecord(
+        {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    t.end();
+    t.mask(7170, buttonInputs, 0x2000, QT_TR_NOOP("Operator mode button input"));
+    t.slider(0x8000 | nvmDefaultPrice, 0, 3600, 150, QT_TR_NOOP("Default price [cents]"));
 
-void DevVqControler3_0::fiscalSignals(QWidget *section)
-{
+    // Their labels tell the time each cost is for; see label().
+    t.section(QT_TR_NOOP("Costs")).when(HasCosts);
+    t.repeat(costSteps);
+    t.slider(7032, 0, 10000, 600, nullptr).every(2);
+    t.end();
+    t.repeat(costSteps);
+    t.slider(7064, 0, 10000, 600, nullptr).every(2);
+    t.end();
+
+    t.section(QT_TR_NOOP("Fiscal signals"));
     // The channel names are the board's terminal numbers.
-    mask(section, 6990, {0x0002, 0x0020}, 0x0020, {QStringLiteral("4"), QStringLiteral("5")});
-    slider(section, 6988, 1, 200, 100);
+    t.mask(6990, {0x0002, 0x0020}, 0x0020, QT_TR_NOOP("Channel for fiscal pulses"))
+        .bitNames({"4", "5"});
+    t.slider(6988, 1, 200, 100, QT_TR_NOOP("Value [cents]"));
+
+    t.section(QT_TR_NOOP("Operator view"));
+    t.background(7214, qRgb(128, 0, 0), magenta, QT_TR_NOOP("Operator view background"));
+    t.lines(7220, QT_TR_NOOP("OPERATOR"), QT_TR_NOOP("Operator view line %1"));
+
+    t.section(QT_TR_NOOP("Out of order view"));
+    t.background(7348, qRgb(128, 0, 0), magenta, QT_TR_NOOP("Out of order view background"));
+    t.lines(7354, QT_TR_NOOP("OUT OF ORDER"), QT_TR_NOOP("Out of order view line %1"));
+
+    t.sections(4, QT_TR_NOOP("Idle view %1"));
+    t.slider(7482, 0, 600, 5, QT_TR_NOOP("View timeout [sec]")).every(2).coverAll();
+    t.background(7490, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Idle view background"))
+        .every(6).coverAll();
+    t.lines(7514, QT_TR_NOOP("INSERT COIN"), QT_TR_NOOP("Idle view line %1")).every(128);
+    t.end();
+
+    t.section(QT_TR_NOOP("Credit view"));
+    t.background(8028, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Coins view background"));
+    t.colour(8026, white, white, QT_TR_NOOP("Text color"));
+    t.colours(8034, 8036, white, qRgb(0, 255, 0), QT_TR_NOOP("Required text"),
+              QT_TR_NOOP("Available text"));
+    t.colours(8038, 8040, white, qRgb(0, 255, 0), QT_TR_NOOP("Progress bar"),
+              QT_TR_NOOP("Remaining time"));
+    t.slider(7166, 0, 3600, 5, QT_TR_NOOP("Timeout to reset selection [sec]"));
+    t.slider(7164, 0, 3600, 30, QT_TR_NOOP("Timeout for loading the required credit"));
+    t.custom(CreditFlags, 7162, QT_TR_NOOP("Credit flags"));
+
+    t.section(QT_TR_NOOP("Timer view"));
+    t.background(8042, qRgb(0, 0, 128), magenta, QT_TR_NOOP("Timer view background"));
+    t.colours(8176, 8178, white, white, QT_TR_NOOP("Timer"), QT_TR_NOOP("Program"));
+    t.lines(8048, QT_TR_NOOP("Washing"), QT_TR_NOOP("Timer view line %1"));
+    t.slider(7160, 0, 3600, 3, QT_TR_NOOP("Message display time [sec]"));
+
+    t.section(QT_TR_NOOP("WiFi connection"));
+    t.text(6992, nullptr, QT_TR_NOOP("SSID"));
+    t.text(6994, nullptr, QT_TR_NOOP("Password")).hidden();
+    t.text(6996, nullptr, QT_TR_NOOP("Write access key")).hidden();
+    t.custom(ServerUrl, 6998, QT_TR_NOOP("Server URL"));
+
+    t.unlisted(QT_TR_NOOP("Parameter %1"));
 }
 
-void DevVqControler3_0::view(QWidget *section, int timeout, int bgr, int firstLine,
-                             unsigned int col0, const QString &firstText)
+void DevVqControler3_0::customRow(QWidget *parent, const Row &row, int)
 {
-    if (timeout >= 0)
-        slider(section, timeout, 0, 600, 5);
-    background(section, bgr, col0);
-    lines(section, firstLine, firstText);
+    if (row.count == CreditFlags) {
+        creditFlags(parent, row.offset);
+        return;
+    }
+    const QString host =
+        ModelWindow::current
+            ? ModelWindow::current->setting(remoteServerKey, remoteServerDefault).toString()
+            : QString(remoteServerDefault);
+    text(parent, row.offset, host + QStringLiteral("/rem"));
 }
 
-void DevVqControler3_0::creditView(QWidget *section)
+void DevVqControler3_0::creditFlags(QWidget *section, int offset)
 {
-    background(section, 8028, qRgb(0, 0, 128));
-    colours(section, 8026, -1, qRgb(255, 255, 255), qRgb(255, 255, 255));
-    colours(section, 8034, 8036, qRgb(255, 255, 255), qRgb(0, 255, 0));
-    colours(section, 8038, 8040, qRgb(255, 255, 255), qRgb(0, 255, 0));
-    slider(section, 7166, 0, 3600, 5);
-    slider(section, 7164, 0, 3600, 30);
-
     // Each firmware version has its own set of credit options, from bit 0x0001 up.
     const QStringList flags{tr("Clear credit after wait time"),
                             tr("Clear credit after program execute"),
@@ -172,27 +195,7 @@ void DevVqControler3_0::creditView(QWidget *section)
         }
         ++bit;
     }
-    mask(section, 7162, bits, 0, names);
-}
-
-void DevVqControler3_0::timerView(QWidget *section)
-{
-    background(section, 8042, qRgb(0, 0, 128));
-    colours(section, 8176, 8178, qRgb(255, 255, 255), qRgb(255, 255, 255));
-    lines(section, 8048, tr("Washing"));
-    slider(section, 7160, 0, 3600, 3);
-}
-
-void DevVqControler3_0::wifi(QWidget *section)
-{
-    const QString host =
-        ModelWindow::current
-            ? ModelWindow::current->setting(remoteServerKey, remoteServerDefault).toString()
-            : QString(remoteServerDefault);
-    text(section, 6992, QString());
-    text(section, 6994, QString(), true);
-    text(section, 6996, QString(), true);
-    text(section, 6998, host + QStringLiteral("/rem"));
+    mask(section, offset, bits, 0, names);
 }
 
 QString DevVqControler3_0::costLabel(const QString &sentence, int step)
@@ -204,78 +207,11 @@ QString DevVqControler3_0::costLabel(const QString &sentence, int step)
 
 QString DevVqControler3_0::label(unsigned int id)
 {
-    auto in = [id](unsigned int first, unsigned int last) {
-        return id >= first && id <= last;
-    };
-    if (in(7000, 7031))
-        return tr("Name");
-    if (in(7032, 7063)) {
-        const int k = int(id - 7032) / 2;
-        if (hasCosts() && k < costSteps)
-            return costLabel(tr("Cost for wahing time %1 %2 minutes [cents]"), k);
-        return tr("Price");
+    const int k = int(id - (id < 7064 ? 7032 : 7064)) / 2;
+    if (hasCosts() && id >= 7032 && id <= 7095 && k < costSteps) {
+        return costLabel(id < 7064 ? tr("Cost for wahing time %1 %2 minutes [cents]")
+                                   : tr("Cost for drying time %1 %2 minutes [cents]"),
+                         k);
     }
-    if (in(7064, 7095)) {
-        const int k = int(id - 7064) / 2;
-        if (hasCosts() && k < costSteps)
-            return costLabel(tr("Cost for drying time %1 %2 minutes [cents]"), k);
-        return tr("Time [sec]");
-    }
-    if (in(7096, 7127))
-        return tr("Relays to turn on");
-    if (in(7128, 7159))
-        return tr("Button input");
-    if (in(7178, 7209))
-        return tr("Coin %1 value [cents]").arg((id - 7176) / 2);
-    if (in(7220, 7347))
-        return tr("Operator view line %1").arg((id - 7212) / 8);
-    if (in(7354, 7481))
-        return tr("Out of order view line %1").arg((id - 7346) / 8);
-    if (in(7482, 7489))
-        return tr("View timeout [sec]");
-    if (in(7490, 7513))
-        return tr("Idle view background");
-    if (in(7514, 8025))
-        return tr("Idle view line %1").arg((id - 7514) / 8 % 16 + 1);
-    if (in(8048, 8175))
-        return tr("Timer view line %1").arg((id - 8040) / 8);
-
-    switch (id) {
-    case 6988: return tr("Value [cents]");
-    case 6990: return tr("Channel for fiscal pulses");
-    case 6992: return tr("SSID");
-    case 6994: return tr("Password");
-    case 6996: return tr("Write access key");
-    case 6998: return tr("Server URL");
-    case 7160: return tr("Message display time [sec]");
-    case 7162: return tr("Credit flags");
-    case 7164: return tr("Timeout for loading the required credit");
-    case 7166: return tr("Timeout to reset selection [sec]");
-    case 7168: return tr("Relay pulse duration [ms]");
-    case 7170: return tr("Operator mode button input");
-    case 7172: return tr("Relay signal invert");
-    case 7174: return tr("Button signal invert");
-    case 7176: return tr("Button jitter [ms]");
-    case 7210: return tr("Coin channel inhibit");
-    case 7212: return tr("Options");
-    case 7214: return tr("Operator view background");
-    case 7348: return tr("Out of order view background");
-    case 8026: return tr("Text color");
-    case 8028: return tr("Coins view background");
-    case 8034: return tr("Required text");
-    case 8036: return tr("Available text");
-    case 8038: return tr("Progress bar");
-    case 8040: return tr("Remaining time");
-    case 8042: return tr("Timer view background");
-    case 8176: return tr("Timer");
-    case 8178: return tr("Program");
-    case 0x8000 | nvmDefaultPrice: return tr("Default price [cents]");
-    default: break;
-    }
-    return tr("Parameter %1").arg(id);
-}
-
-QString DevVqControler3_0::help(unsigned int id)
-{
-    return foldedHelp(id, folded);
+    return DevVqFixed::label(id);
 }

@@ -15,7 +15,6 @@ public:
     bool isCompatible(quint16 a, quint16 b, quint16 c) override;
     QString name() override;
     QString label(unsigned int id) override;
-    QString help(unsigned int id) override;
     quint32 layoutKey() override;
 
     // The host part of the default server URL, unless the settings name another one.
@@ -23,19 +22,13 @@ public:
     static const char remoteServerDefault[];
 
 protected:
-    void buildSections() override;
+    quint32 features() override;
+    void describe(Table &t) override;
+    void customRow(QWidget *parent, const Row &row, int index) override;
 
 private:
-    void coinValidator(QWidget *section);
-    void buttonsAndPrograms(QWidget *section);
-    void costs(QWidget *section);
-    void fiscalSignals(QWidget *section);
-    // timeout < 0: a view without a display timeout.
-    void view(QWidget *section, int timeout, int bgr, int firstLine,
-              unsigned int col0, const QString &firstText);
-    void creditView(QWidget *section);
-    void timerView(QWidget *section);
-    void wifi(QWidget *section);
+    // The edition decides which credit flags each version has.
+    void creditFlags(QWidget *section, int offset);
 
     // Costs by time bought replace the first fourteen program prices and times.
     bool hasCosts() const { return ver[0] >= 0x0302; }

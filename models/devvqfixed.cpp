@@ -7,12 +7,15 @@
 #include "parbitmask.h"
 #include "parcolor2.h"
 #include "parslider2.h"
+#include "parslider2s.h"
 #include "partext.h"
 #include "progresspacer.h"
 #include "textslot.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -25,6 +28,8 @@ namespace {
 
 constexpr int frame = BoardIo::maxPayload;
 constexpr quint16 markerBits = 0x7FFF;
+
+using Kind = FixedTable::Row::Kind;
 
 } // namespace
 
@@ -426,21 +431,168 @@ QList<unsigned short> DevVqFixed::bitRun(int count, int shift)
     return bits;
 }
 
-void DevVqFixed::usualBitLists()
+void DevVqFixed::describe(Table &)
 {
-    channels = bitRun(16);
-    buttonInputs = bitRun(6, 8);
-    relays = bitRun(6);
 }
 
-QString DevVqFixed::foldedHelp(unsigned int id, const Records *records, std::size_t count)
+void DevVqFixed::customRow(QWidget *, const Row &, int)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        const Records &r = records[i];
-        if (id >= unsigned(r.first) && id <= unsigned(r.last)) {
-            id = unsigned(r.first) + (id - unsigned(r.first)) % unsigned(r.size);
-            break;
+}
+
+quint32 DevVqFixed::features()
+{
+    return layoutKey();
+}
+
+QList<unsigned short> DevVqFixed::bitList(int)
+{
+    return {};
+}
+
+const DevVqFixed::Table &DevVqFixed::table()
+{
+    if (!described) {
+        described = true;
+        describe(rows);
+        rows.finish();
+    }
+    return rows;
+}
+
+QString DevVqFixed::translated(const char *text) const
+{
+    return text ? QCoreApplication::translate(metaObject()->className(), text) : QString();
+}
+
+void DevVqFixed::buildSections()
+{
+    const std::vector<Row> &all = table().rows();
+    const quint32 key = features();
+    auto applies = [key](const Row &row) {
+        return (key & row.need) == row.need && (key & row.without) == 0;
+    };
+    QWidget *section = nullptr;
+    QList<QWidget *> wrapping;
+    // A section left out takes its rows with it.
+    bool skipping = false;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Row &row = all[i];
+        std::size_t end = i;
+        if (row.isRun()) {
+            while (end < all.size() && all[end].kind != Kind::End)
+                ++end;
+        }
+        if (row.kind == Kind::Section || row.kind == Kind::Sections)
+            skipping = !applies(row);
+        if (skipping || !applies(row)) {
+            i = end;
+            continue;
+        }
+        if (row.kind == Kind::Section) {
+            section = newSection(translated(row.label));
+            if (row.wrap)
+                wrapping << section;
+        } else if (row.isRun()) {
+            const QString title = translated(row.label);
+            for (int k = 0; k < row.count; ++k) {
+                const quint32 need = k < row.recordNeeds.size() ? row.recordNeeds[k] : 0;
+                if ((key & need) != need)
+                    continue;
+                QWidget *record = section;
+                if (row.kind == Kind::Groups)
+                    record = group(section, title.arg(k + 1));
+                else if (row.kind == Kind::Sections)
+                    section = record = newSection(title.arg(k + 1));
+                for (std::size_t j = i + 1; j < end; ++j) {
+                    if (applies(all[j]) && k >= all[j].firstRecord)
+                        buildRow(record, all[j], k);
+                }
+                if (row.kind == Kind::Groups)
+                    columnOf(section)->addWidget(record);
+            }
+            i = end;
+        } else {
+            buildRow(section, row, 0);
         }
     }
-    return DeviceCfg::help(id);
+    // Titles longer than the window is wide in some languages wrap, so that every value
+    // box and button stays in sight.
+    for (QWidget *wrapped : wrapping) {
+        for (QLabel *title : wrapped->findChildren<QLabel *>(QStringLiteral("label")))
+            title->setWordWrap(true);
+    }
+}
+
+void DevVqFixed::buildRow(QWidget *parent, const Row &row, int index)
+{
+    const int at = row.offset + index * row.step;
+    const int at1 = row.offset1 < 0 ? -1 : row.offset1 + index * row.step;
+    const int def = index < row.defaults.size() ? row.defaults[index] : row.def;
+    const QList<unsigned short> bits = row.bitList < 0 ? row.bits : bitList(row.bitList);
+    QStringList names;
+    for (const char *name : row.names)
+        names << translated(name);
+    QLayout *column = columnOf(parent);
+    switch (row.kind) {
+    case Kind::Slider:
+        slider(parent, at & 0x7FFF, row.min, row.max, def, at & 0x8000);
+        break;
+    case Kind::Slider8:
+        column->addWidget(new ParSlider2(parent, cfgImage + at, cfgImage, quint8(row.min),
+                                         quint8(row.max), quint8(def), 0));
+        break;
+    case Kind::SignedSlider:
+        column->addWidget(new ParSlider2s(parent, reinterpret_cast<short *>(cfgImage + at),
+                                          cfgImage, short(row.min), short(row.max),
+                                          short(def), 0));
+        break;
+    case Kind::Mask:
+        mask(parent, at, bits, def, names, row.mode);
+        break;
+    case Kind::Mask8: {
+        QList<unsigned char> bytes;
+        for (unsigned short bit : bits)
+            bytes << static_cast<unsigned char>(bit);
+        column->addWidget(new ParBitmask(parent, cfgImage + at, cfgImage, bytes,
+                                         static_cast<unsigned char>(def), names, row.mode));
+        break;
+    }
+    case Kind::Colours:
+        colours(parent, at, at1, row.col0, row.col1);
+        break;
+    case Kind::Background:
+        background(parent, at, row.col0, row.col1);
+        break;
+    case Kind::TimerBackground:
+        column->addWidget(new ParBackground(
+            parent, reinterpret_cast<ViewBgr *>(cfgImage + at), cfgImage,
+            ParBackground::Solid | ParBackground::Waves | ParBackground::Timer,
+            ParBackground::Timer, row.col0, row.col1));
+        break;
+    case Kind::Lines:
+        lines(parent, at, translated(row.text), row.count);
+        break;
+    case Kind::Text:
+        text(parent, at, translated(row.text), row.masked);
+        break;
+    case Kind::Custom:
+        customRow(parent, row, index);
+        break;
+    default:
+        break;
+    }
+}
+
+QString DevVqFixed::label(unsigned int id)
+{
+    const FixedTable::Label found = table().labelOf(id);
+    const QString text = translated(found.text);
+    if (found.number < 0)
+        return text.arg(id);
+    return text.contains(QLatin1String("%1")) ? text.arg(found.number) : text;
+}
+
+QString DevVqFixed::help(unsigned int id)
+{
+    return DeviceCfg::help(table().helpOf(id));
 }

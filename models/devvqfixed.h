@@ -2,13 +2,13 @@
 
 #include "boardio.h"
 #include "devicecfg.h"
+#include "fixedtable.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <qrgb.h>
 
-#include <cstddef>
 
 class QGroupBox;
 class QLayout;
@@ -56,15 +56,8 @@ public:
         const char *helpSaveFile;
     };
 
-    // A run of repeated records, [first, last], of `size` bytes each: an id inside it
-    // shares the help text of the same field of the first record. Arrays of one word per
-    // record have size 1, so each of their ids folds onto the first.
-    struct Records
-    {
-        int first;
-        int last;
-        int size;
-    };
+    using Row = FixedTable::Row;
+    using Table = FixedTable;
 
     DevVqFixed(QObject *parent, const Layout &layout);
     ~DevVqFixed() override;
@@ -86,6 +79,9 @@ public:
     void relayTestDone() override;
     unsigned int getFlags() override;
     void setFlags(unsigned int flags) override;
+    // From the family's table.
+    QString label(unsigned int id) override;
+    QString help(unsigned int id) override;
 
     void setChecksum();
     bool checkChecksum() const;
@@ -94,9 +90,18 @@ public:
     unsigned char *nvmImage;
 
 protected:
-    // Builds the family's bit lists and sections inside the frame, while reporting is
-    // off; each section comes from newSection().
-    virtual void buildSections() = 0;
+    // Builds the family's sections inside the frame, while reporting is off; each section
+    // comes from newSection(). By default, the table's rows in order.
+    virtual void buildSections();
+    // Writes the family's rows; called once.
+    virtual void describe(Table &table);
+    // Builds a Custom row's editors for the record `index` of its run.
+    virtual void customRow(QWidget *parent, const Row &row, int index);
+    const Table &table();
+    // What the rows' conditions test; by default the layout key.
+    virtual quint32 features();
+    // The bits of a row's bitsFrom(list), which the board's equipment decides.
+    virtual QList<unsigned short> bitList(int list);
 
     // A new tab of the frame with a column for the section's editors; only while
     // buildSections() runs.
@@ -125,22 +130,11 @@ protected:
 
     // One bit each, from bit `shift` up.
     static QList<unsigned short> bitRun(int count, int shift = 0);
-    // The sixteen validator channels, six button inputs and six relays of the usual
-    // board; a family changes what its board has otherwise.
-    void usualBitLists();
-
-    QString foldedHelp(unsigned int id, const Records *records, std::size_t count);
-    template <std::size_t N>
-    QString foldedHelp(unsigned int id, const Records (&records)[N])
-    {
-        return foldedHelp(id, records, N);
-    }
-
-    QList<unsigned short> channels;
-    QList<unsigned short> buttonInputs;
-    QList<unsigned short> relays;
 
 private:
+    void buildRow(QWidget *parent, const Row &row, int index);
+    QString translated(const char *text) const;
+
     void stampHeader();
     // Writes count bytes of the image at offset; true when they arrived.
     bool writeImage(BoardIo *io, int offset, int count);
@@ -162,4 +156,6 @@ private:
     // (which the image keeps), has not been written back yet.
     bool relayMasked = false;
     quint16 userRelay = 0;
+    Table rows;
+    bool described = false;
 };

@@ -401,6 +401,14 @@
             <source>The device connected changed while the file was chosen, so no firmware was sent.</source>
             <translation>Свързаното устройство се смени, докато се избираше файлът, затова не беше изпратен фърмуер.</translation>
         </message>
+        <message>
+            <source>Sending firmware %p%</source>
+            <translation>Изпращане на фърмуера %p%</translation>
+        </message>
+        <message>
+            <source>The firmware was sent. The device restarts with it.</source>
+            <translation>Фърмуерът е изпратен. Устройството се рестартира с него.</translation>
+        </message>
     </context>
     <context>
         <name>DevVqControler1_1</name>
@@ -2628,6 +2636,10 @@ Read the device now?</source>
         <message>
             <source>A device is already connected.</source>
             <translation>Вече има свързано устройство.</translation>
+        </message>
+        <message>
+            <source>The bridge board refused the password.</source>
+            <translation>Мостовата платка отказа паролата.</translation>
         </message>
     </context>
     <context>

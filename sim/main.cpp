@@ -2,14 +2,18 @@
 //   vqboardsim --udp [--triple 0103,0100,0201] [--image cfg.bin] [--nvm nvm.bin]
 //   vqboardsim --usb [options] -- COMMAND [ARG...]
 //   vqboardsim --bridge [--name NAME] [--bridge-name NAME --password TEXT] [options]
+//   vqboardsim --udp|--usb|--bridge --dynamic SET [options]
 // Over UDP it answers the probe on port 8964 and serves frames; over USB it emulates
 // the board with umockdev and runs COMMAND against it; as a network bridge it answers
-// the discovery on port 10501 and serves the connection there. It prints each frame.
+// the discovery on port 10501 and serves the connection there. With --dynamic it is a
+// dynamic device that describes one of the parameter sets of SimDynamic. It prints each
+// frame.
 // SIGUSR1 takes the board away (unplugged from USB, silent on UDP), SIGUSR2 brings it
 // back, so that a program can be tried with a board that comes and goes.
 
 #include "simboard.h"
 #include "simbridge.h"
+#include "simdynamic.h"
 #include "simudp.h"
 #ifdef VQSIM_HAVE_USB
 #include "simusbbus.h"
@@ -161,10 +165,15 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName("vqboardsim");
 
     QCommandLineParser parser;
+    QString sets;
+    for (const QString &name : SimDynamic::names())
+        sets += QString("\n  %1: %2").arg(name, SimDynamic::summary(name));
     parser.setApplicationDescription(
         "Simulated controller board.\n"
         "With --usb, SIGUSR1 unplugs the board and SIGUSR2 plugs it in again; with --udp,\n"
-        "SIGUSR1 makes it stop answering and SIGUSR2 makes it answer again.");
+        "SIGUSR1 makes it stop answering and SIGUSR2 makes it answer again.\n"
+        "Parameter sets of --dynamic:"
+        + sets);
     parser.addHelpOption();
     const QCommandLineOption udpOption("udp", "Serve the board over UDP (port 8964).");
     const QCommandLineOption usbOption("usb", "Emulate the board on USB and run COMMAND.");
@@ -183,6 +192,8 @@ int main(int argc, char *argv[])
                                            "address");
     const QCommandLineOption tripleOption(
         "triple", "Identification triple, three hexadecimal words.", "a,b,c", "0103,0100,0201");
+    const QCommandLineOption dynamicOption(
+        "dynamic", "Be a dynamic device that describes this parameter set.", "set");
     const QCommandLineOption imageOption("image", "Configuration memory image.", "file");
     const QCommandLineOption nvmOption("nvm", "Non-volatile memory image.", "file");
     const QCommandLineOption serialOption("serial", "Serial number.", "text");
@@ -190,8 +201,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption anyNetworkOption(
         "any-network", "Serve also outside a private network namespace.");
     parser.addOptions({udpOption, usbOption, bridgeOption, nameOption, bridgeNameOption,
-                       passwordOption, versionOption, addressOption, tripleOption, imageOption,
-                       nvmOption, serialOption, quietOption, anyNetworkOption});
+                       passwordOption, versionOption, addressOption, tripleOption,
+                       dynamicOption, imageOption, nvmOption, serialOption, quietOption,
+                       anyNetworkOption});
     parser.addPositionalArgument("command", "With --usb: the program to run.", "[-- COMMAND]");
     parser.process(app);
 
@@ -204,6 +216,16 @@ int main(int argc, char *argv[])
         board.triple[i] = quint16(words.at(i).toUInt(&ok, 16));
         if (!ok)
             return fail("--triple needs hexadecimal words");
+    }
+    if (parser.isSet(dynamicOption)) {
+        if (!parser.isSet(tripleOption)) {
+            board.triple[0] = 0x0101;
+            board.triple[2] = 0x0001;
+        } else if (board.triple[1] != SimBoard::dynamicClass) {
+            return fail("--dynamic needs a triple whose second word is 0200");
+        }
+        if (!SimDynamic::describe(&board, parser.value(dynamicOption)))
+            return fail(qPrintable("--dynamic takes one of " + SimDynamic::names().join(", ")));
     }
     if (parser.isSet(imageOption) && !loadFile(parser.value(imageOption), board.cfg))
         return 1;

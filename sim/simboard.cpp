@@ -1,18 +1,21 @@
 #include "simboard.h"
 
+#include "littleendian.h"
+
 #include <QMutexLocker>
 
 namespace {
 
 int word(const QByteArray &frame, int at)
 {
-    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
+    return LittleEndian::readU16(frame.constData() + at);
 }
 
 void appendWord(QByteArray &out, int value)
 {
-    out.append(char(value & 0xFF));
-    out.append(char((value >> 8) & 0xFF));
+    char bytes[2];
+    LittleEndian::writeU16(bytes, unsigned(value));
+    out.append(bytes, 2);
 }
 
 QByteArray header(int code)
@@ -266,7 +269,7 @@ QByteArray SimBoard::dynamicBlock(const QByteArray &in)
 {
     if (in.size() != 6)
         return QByteArray();
-    const quint32 req = quint32(word(in, 2)) | quint32(word(in, 4)) << 16;
+    const quint32 req = LittleEndian::readU32(in.constData() + 2);
     if (req != 0) {
         if ((req & 0x3FFFFFFF) != 0)
             return QByteArray();

@@ -6,6 +6,7 @@
 
 #include "simusbdevice.h"
 
+#include "littleendian.h"
 #include "simboard.h"
 #include "simusbbus.h"
 
@@ -406,8 +407,8 @@ bool SimUsbDevice::handleIoctl(void *clientHandle)
     if (urb->type == USBDEVFS_URB_TYPE_CONTROL && length >= 8) {
         // 8 setup bytes, then room for the data; actual_length counts the data only.
         const unsigned char *s = buffer->data;
-        const int value = s[2] | s[3] << 8;
-        const int wanted = qMin(s[6] | s[7] << 8, length - 8);
+        const int value = LittleEndian::readU16(s + 2);
+        const int wanted = qMin(int(LittleEndian::readU16(s + 6)), length - 8);
         QByteArray descriptor;
         const bool stringRequest = s[0] == 0x80 && s[1] == 0x06 && (value >> 8) == 0x03;
         if (stringRequest && setup.stringsSilent) {

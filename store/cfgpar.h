@@ -28,6 +28,12 @@ public:
     static constexpr unsigned long areaMask = 0xFFF000;
     static constexpr unsigned long hsetBit = 0x800;
 
+    // The type codes that have a class: the class's code is its UID bits (code << 24).
+    enum TypeCode : unsigned {
+        typeU16 = 0x02, typeM16 = 0x05, typeM32 = 0x06, typeString = 0x07,
+        typeU16Array = 0x08, typeBgr = 0x09, typeColour = 0x0A, typeViewText = 0x0B
+    };
+
     // Index into host; the UID counts as a 32-bit number.
     static unsigned group(unsigned long uid) { return (uid & 0xFFFFFFFFul) >> 30; }
     static unsigned typeCode(unsigned long uid) { return (uid & typeMask) >> 24; }

@@ -91,14 +91,14 @@ CfgPar *CfgParHost::createItem(unsigned long uid)
     }
     CfgPar *par = nullptr;
     switch (code) {
-    case 0x02: par = new CfgParN<unsigned short, 0x2000000>; break;
-    case 0x05: par = new CfgParM<unsigned short, 0x5000000>; break;
-    case 0x06: par = new CfgParM<unsigned long, 0x6000000>; break;
-    case 0x07: par = new CfgParStr; break;
-    case 0x08: par = new CfgParValArr<unsigned short, 16, 0x8000000>; break;
-    case 0x09: par = new CfgParArr<unsigned short, 3, 0x9000000>; break;
-    case 0x0A: par = new CfgParM<unsigned short, 0xA000000>; break;
-    case 0x0B: par = new CfgParArr<CtViewText, 16, 0xB000000>; break;
+    case CfgPar::typeU16: par = new CfgParN<unsigned short, 0x2000000>; break;
+    case CfgPar::typeM16: par = new CfgParM<unsigned short, 0x5000000>; break;
+    case CfgPar::typeM32: par = new CfgParM<unsigned long, 0x6000000>; break;
+    case CfgPar::typeString: par = new CfgParStr; break;
+    case CfgPar::typeU16Array: par = new CfgParValArr<unsigned short, 16, 0x8000000>; break;
+    case CfgPar::typeBgr: par = new CfgParArr<unsigned short, 3, 0x9000000>; break;
+    case CfgPar::typeColour: par = new CfgParM<unsigned short, 0xA000000>; break;
+    case CfgPar::typeViewText: par = new CfgParArr<CtViewText, 16, 0xB000000>; break;
     default:
         qDebug("Cannot create UID %lx. Loading corrupted.", uid);
         return nullptr;

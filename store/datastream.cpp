@@ -1,6 +1,7 @@
 #include "datastream.h"
 
 #include "cfgpar.h"
+#include "littleendian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -260,16 +261,15 @@ void DataStream::skip(int n)
 
 void DataStream::writeU16(unsigned short v)
 {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(v),
-                                    static_cast<unsigned char>(v >> 8)};
+    unsigned char bytes[2];
+    LittleEndian::writeU16(bytes, v);
     write(bytes, 2);
 }
 
 void DataStream::writeU32(unsigned long v)
 {
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    unsigned char bytes[4];
+    LittleEndian::writeU32(bytes, v);
     write(bytes, 4);
 }
 
@@ -278,7 +278,7 @@ unsigned short DataStream::readU16(unsigned short fallback)
     unsigned char bytes[2];
     if (!take(bytes, 2))
         return fallback;
-    return static_cast<unsigned short>(bytes[0] | bytes[1] << 8);
+    return LittleEndian::readU16(bytes);
 }
 
 unsigned long DataStream::readU32(unsigned long fallback)
@@ -286,9 +286,7 @@ unsigned long DataStream::readU32(unsigned long fallback)
     unsigned char bytes[4];
     if (!take(bytes, 4))
         return fallback;
-    return static_cast<unsigned long>(bytes[0]) | static_cast<unsigned long>(bytes[1]) << 8
-           | static_cast<unsigned long>(bytes[2]) << 16
-           | static_cast<unsigned long>(bytes[3]) << 24;
+    return LittleEndian::readU32(bytes);
 }
 
 int DataStream::readStringLength()
@@ -296,7 +294,7 @@ int DataStream::readStringLength()
     unsigned char bytes[2];
     if (!take(bytes, 2))
         return -1;
-    const int n = bytes[0] | bytes[1] << 8;
+    const int n = LittleEndian::readU16(bytes);
     if (n > 0xFFFE) {
         streamFlags |= dsError;
         return -1;

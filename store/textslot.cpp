@@ -1,5 +1,6 @@
 #include "textslot.h"
 
+#include "littleendian.h"
 #include "textpoolowner.h"
 
 #include <QLineEdit>
@@ -19,11 +20,19 @@ TextPoolOwner *imageOwner()
     return TextSlot::owner ? TextSlot::owner() : nullptr;
 }
 
+// The overflow box is open: a repack inside it (the line edit that lost its focus to the
+// box finishes its editing) tells nothing new.
+bool overflowShown = false;
+// Counts the pools and slots made: one that changes while a box is open means that the
+// interface was built anew meanwhile.
+quint64 built = 0;
+
 } // namespace
 
 TextSlot::TextSlot(unsigned short *word)
     : offsetWord(word)
 {
+    ++built;
     texts.append(this);
 }
 
@@ -34,6 +43,7 @@ TextSlot::~TextSlot()
 
 void TextSlot::init(unsigned char *start, int size)
 {
+    ++built;
     reversed = false;
     textMem = start;
     capacity = size;
@@ -41,6 +51,7 @@ void TextSlot::init(unsigned char *start, int size)
 
 void TextSlot::initRev(unsigned char *start, int size)
 {
+    ++built;
     reversed = true;
     textMem = start;
     capacity = size;
@@ -49,15 +60,12 @@ void TextSlot::initRev(unsigned char *start, int size)
 // Image words are little-endian and need not be aligned.
 unsigned short TextSlot::word() const
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(offsetWord);
-    return static_cast<unsigned short>(bytes[0] | bytes[1] << 8);
+    return LittleEndian::readU16(offsetWord);
 }
 
 void TextSlot::setWord(unsigned short value)
 {
-    auto *bytes = reinterpret_cast<unsigned char *>(offsetWord);
-    bytes[0] = static_cast<unsigned char>(value);
-    bytes[1] = static_cast<unsigned char>(value >> 8);
+    LittleEndian::writeU16(offsetWord, value);
 }
 
 QByteArray TextSlot::storedBytes() const
@@ -95,6 +103,7 @@ void TextSlot::setText(QLineEdit *edit)
     unsigned char *cursor = textMem;
     int left = capacity;
     QList<int> changed;
+    bool told = false;
     const QList<TextSlot *> order = texts;
     TextPoolOwner *model = imageOwner();
     unsigned char *image = model ? model->textBase() : nullptr;
@@ -125,9 +134,18 @@ void TextSlot::setText(QLineEdit *edit)
                 now = static_cast<unsigned short>(reversed ? at - cursor : cursor - at);
                 cursor += n + 1;
                 left -= n + 1;
-            } else {
-                QMessageBox::critical(nullptr, QObject::tr("No space"),
+            } else if (!told && !overflowShown) {
+                // One box for a repack, however many texts it refuses.
+                told = true;
+                overflowShown = true;
+                // Over the editor, so that an interface replaced meanwhile closes it.
+                const quint64 before = built;
+                QMessageBox::critical(edit, QObject::tr("No space"),
                                       QObject::tr("Text buffer overflow"), QMessageBox::Ok);
+                overflowShown = false;
+                // The rest of this repack belongs to an interface that is gone.
+                if (built != before)
+                    return;
                 if (!texts.contains(slot))
                     continue;
             }

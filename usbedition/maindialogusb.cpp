@@ -12,12 +12,12 @@
 void MainDialog::connectStoreButton(QPushButton *button)
 {
     button->setObjectName("butUsbSave");
-    connect(button, SIGNAL(clicked(bool)), this, SLOT(saveUsb()));
+    connect(button, &QAbstractButton::clicked, this, &MainDialog::saveUsb);
 }
 
 void MainDialog::connectModelButton(QPushButton *button)
 {
-    connect(button, SIGNAL(clicked(bool)), this, SLOT(selectDevice()));
+    connect(button, &QAbstractButton::clicked, this, &MainDialog::selectDevice);
 }
 
 void MainDialog::createLinks()
@@ -25,10 +25,10 @@ void MainDialog::createLinks()
     usbDisconnect();
 
     usb = new UsbIo(this);
-    connect(usb, SIGNAL(connected()), this, SLOT(usbConnect()));
-    connect(usb, SIGNAL(disconnected()), this, SLOT(usbDisconnect()));
+    connect(usb, &UsbIo::connected, this, &MainDialog::usbConnect);
+    connect(usb, &UsbIo::disconnected, this, &MainDialog::usbDisconnect);
     // The window, not the link, schedules the first scan.
-    QTimer::singleShot(UsbIo::firstScanDelay, usb, SLOT(scan()));
+    QTimer::singleShot(UsbIo::firstScanDelay, usb, &UsbIo::scan);
 }
 
 void MainDialog::disconnectLinks()

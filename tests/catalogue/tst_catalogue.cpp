@@ -105,7 +105,7 @@ void TestCatalogue::everyTextOfTheSourcesIsTranslated()
     QTemporaryDir dir;
     const QString scanned = dir.filePath("scanned.ts");
     QStringList args;
-    for (const char *folder : {"store", "link", "editors", "devices", "models", "app",
+    for (const char *folder : {"store", "link", "model", "editors", "devices", "models", "app",
                                "usbedition"})
         args << QString(VQ_SOURCE_DIR "/") + folder;
     args << "-silent" << "-locations" << "none" << "-ts" << scanned;

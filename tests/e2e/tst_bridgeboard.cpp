@@ -203,10 +203,23 @@ void TestBridgeBoard::firmwareIsSentInFramesThenTheBoardIsReset()
     connectBridgeBoard();
     const QByteArray bytes = image(size);
     const QString path = writeFile("update.efrm", bytes);
+    // What the bar says while the frames go, whatever used it before.
+    window->ui->progressBar->setFormat("Loading configuration %p%");
+    QStringList barTexts;
+    board->observer = [&](const SimBoard::Frame &frame, const SimBoard::Answer &) {
+        if (frame.data.size() > 2 && quint8(frame.data[0]) == 0xEF && word(frame.data, 2) != 0)
+            barTexts << window->ui->progressBar->format();
+    };
 
+    BoxAnswerer boxes;
     answerFileDialog(path);
     updateButton()->click();
+    board->observer = nullptr;
     QCOMPARE(window->lastDir, dir.path());
+    QCOMPARE(barTexts, QVector<QString>((size + 239) / 240, "Sending firmware %p%").toList());
+    // Once the board was told to restart, and not before.
+    QCOMPARE(boxes.boxes,
+             QStringList{"Firmware|The firmware was sent. The device restarts with it."});
 
     const QList<QByteArray> sent = frames(0xEF);
     QCOMPARE(sent.size(), 1 + (size + 239) / 240);

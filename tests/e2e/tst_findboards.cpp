@@ -346,7 +346,9 @@ void TestFindBoards::networkBoardOpensAfterAFailedOpening_data()
 
     QTest::newRow("cancelled") << QStringList() << false << QStringList() << "Gate";
     QTest::newRow("empty") << QStringList{""} << false << QStringList() << "Gate";
-    QTest::newRow("wrong password") << QStringList{"guess"} << false << QStringList() << "Gate";
+    QTest::newRow("wrong password")
+        << QStringList{"guess"} << false
+        << QStringList{"Connection|The bridge board refused the password."} << "Gate";
     QTest::newRow("password over 255 bytes")
         << QStringList{QString(128, QChar(0x0436))} << false
         << QStringList{"Connection|The password is too long."} << "Gate";

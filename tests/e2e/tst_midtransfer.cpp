@@ -451,6 +451,7 @@ void TestMidTransfer::bridgeBoardLeavesMidUpload()
     update->click();
     QCOMPARE(int(run.board->firmware.size()) - framesBefore, 1 + 5);
     QTRY_COMPARE(run.board->resets, 1);
+    run.boxes << "Firmware|The firmware was sent. The device restarts with it.";
     QCOMPARE(run.modals.boxes, run.boxes);
 }
 #endif

@@ -1,9 +1,12 @@
 #include "boardsfixture.h"
 #include "colorpickerbutton.h"
+#include "devvqfixed.h"
 #include "colorpickerpopup.h"
 #include "parbitmaskbutton.h"
 #include "parcol.h"
 #include "parcolor2.h"
+#include "partext.h"
+#include "ui_partext.h"
 #include "paru16.h"
 #include "qtcolorpicker.h"
 #include "testbytes.h"
@@ -115,6 +118,7 @@ private slots:
 
     void openDialogClosesFirst_data();
     void openDialogClosesFirst();
+    void overflowBoxClosesFirst();
 
 private:
     QWidget *interface() const { return window->ui->scrollAreaWidgetContents; }
@@ -295,6 +299,71 @@ void TestReplacedInterface::openDialogClosesFirst()
             writes << all[i];
     }
     QCOMPARE(writes, QList<QByteArray>());
+}
+
+// The text pool's overflow box is a modal loop inside a repack: a board of another version
+// that comes meanwhile closes it first, and the rest of that repack reaches neither the
+// new interface nor the board.
+void TestReplacedInterface::overflowBoxClosesFirst()
+{
+    VQ_REQUIRE_USB();
+    SimBoard *comes = newBoard(firstGeneration0101, 11);
+    const QByteArray held = comes->cfg;
+    startWindow();
+    QApplication::setActiveWindow(window.get());
+    modelButtons().at(0)->click();
+    const auto texts = interface()->findChildren<ParText *>();
+    QVERIFY(!texts.isEmpty());
+    const QPointer<ParText> text = texts.first();
+    text->parentWidget()->show();
+    QLineEdit *line = text->ui->lineEdit;
+    line->setFocus();
+    QTRY_VERIFY(line->hasFocus());
+
+    bool came = false;
+    bool stuck = false;
+    QElapsedTimer since;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        const bool overflow = box && box->text() == QLatin1String("Text buffer overflow");
+        if (!came && overflow) {
+            came = true;
+            since.start();
+            QVERIFY(plugUsb(comes, 5));
+            scanSoon();
+            return;
+        }
+        // The refused text emptied its line: work that the read asks about.
+        if (came && box && box->windowTitle() == QLatin1String("Read configuration")) {
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        if (came && box && since.elapsed() > 15000) {
+            stuck = true;
+            box->reject();
+        }
+    });
+    watch.start(5);
+    // More than the whole pool.
+    line->setText(QString(9000, QLatin1Char('W')));
+    line->setModified(true);
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(came, 5000);
+    QVERIFY(waitConnectedAndRead(3 * UsbIo::scanPeriod));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!stuck);
+    QTRY_VERIFY(text.isNull());
+
+    // The board kept what it held, and the new interface shows it.
+    QTest::qWait(100);
+    for (const QByteArray &frame : comes->received(SimBoard::Frame::Usb))
+        QVERIFY2(frame.isEmpty() || !writeCodes.contains(quint8(frame[0])), frame.toHex());
+    QCOMPARE(comes->cfg, held);
+    auto *model = qobject_cast<DevVqFixed *>(DeviceCfg::current);
+    QVERIFY(model);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(model->cfgImage), DevVqFixed::imageSize),
+             held.left(DevVqFixed::imageSize));
 }
 
 QTEST_MAIN(TestReplacedInterface)

@@ -266,12 +266,12 @@ void TestParText::syncOfAnUnerasedOddLine()
     QCOMPARE(editor.ui->yposCombo->count(), 16);
     QCOMPARE(editor.ui->align->currentIndex(), -1);
 
+    // Shown only: what the widgets cannot show keeps its bytes, and nothing is reported.
     QCOMPARE(int(vt->color), 0xFFFF);
-    QCOMPARE(int(vt->ypos), 320);
+    QCOMPARE(int(vt->ypos), 0xFFFF);
     QCOMPARE(int(vt->font), 0xFF);
-    QCOMPARE(int(vt->align), 0);
-    QCOMPARE(model->changes,
-             (Changes{{lineAt + 2, 2}, {lineAt + 6, 2}, {lineAt + 4, 2}, {lineAt + 7, 1}}));
+    QCOMPARE(int(vt->align), 0xFF);
+    QVERIFY(model->changes.isEmpty());
 }
 
 void TestParText::syncAfterALoad_data()

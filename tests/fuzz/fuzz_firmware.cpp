@@ -2,7 +2,7 @@
 // the frames promise: an empty file is refused with a box and nothing is sent; otherwise
 // the first frame carries the size and the file's last 32 bytes, the data frames carry
 // the file unchanged in frames of 240 bytes (the last one shorter), each with the bytes
-// still to come cut to 16 bits, and the board is reset once at the end.
+// still to come cut to 16 bits, and the board is reset once at the end, which a box tells.
 #include "fuzzapp.h"
 #include "fuzzlink.h"
 #include "fuzzsupport.h"
@@ -48,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(link->firmware.isEmpty() && link->resets == 0);
         return 0;
     }
-    FUZZ_CHECK(answerer.boxes == 0);
+    // The one box says that the upload is complete.
+    FUZZ_CHECK(answerer.boxes == 1);
+    FUZZ_CHECK(answerer.lastText
+               == QCoreApplication::translate(
+                   "DevEspRelay", "The firmware was sent. The device restarts with it."));
     FUZZ_CHECK(!link->firmware.isEmpty());
     const FuzzLink::Frame &header = link->firmware.first();
     FUZZ_CHECK(header.param == 0);

@@ -826,13 +826,14 @@ void TestTcpIoFrames::loginPasswords_data()
     QTest::newRow("256 UTF-8 bytes are refused")
         << zh128 << false << zh128 << -1 << QList<QByteArray>() << false << QStringList()
         << "Connection|The password is too long.";
+    const QString refused = "Connection|The bridge board refused the password.";
     QTest::newRow("wrong") << "guess" << false << password << -1
                            << QList<QByteArray>{frame(0xE0, "guess")} << false << wrong
-                           << QString();
+                           << refused;
     // The refusal has length 0: it is complete with its header, also one byte at a time.
     QTest::newRow("wrong, refusal byte by byte") << "guess" << false << password << 5
                                                  << QList<QByteArray>{frame(0xE0, "guess")}
-                                                 << false << wrong << QString();
+                                                 << false << wrong << refused;
     QTest::newRow("empty") << "" << false << password << -1 << QList<QByteArray>() << false
                            << QStringList() << QString();
     QTest::newRow("cancelled") << password << true << password << -1 << QList<QByteArray>()

@@ -96,13 +96,14 @@ private:
                     .arg(box->windowTitle(), box->text())
                     .arg(box->icon() == QMessageBox::Critical)
                     .arg(box->buttons().size())
-                    .arg(box->parentWidget() == nullptr);
+                    .arg(qobject_cast<QLineEdit *>(box->parentWidget()) != nullptr);
         if (onBox)
             onBox(boxes);
         box->button(QMessageBox::Ok)->click();
     }
 };
 
+// Critical, OK only, over the line edit whose text was taken.
 QString box()
 {
     return "No space|Text buffer overflow|1|1|1";
@@ -310,7 +311,7 @@ void TestTextSlot::packing_data()
     QTest::newRow("empty texts take nothing") << 100 << QStringList{"", "ab", "", "c"}
                                               << QList<int>{-1, 0, -1, 3} << 0;
     QTest::newRow("exact fit, then refused") << 10 << QStringList{"123456789", "x", "", "y"}
-                                             << QList<int>{0, -1, -1, -1} << 2;
+                                             << QList<int>{0, -1, -1, -1} << 1;
     QTest::newRow("refused, later one fits") << 10 << QStringList{"1234", "123456", "1234"}
                                              << QList<int>{0, -1, 5} << 1;
     QTest::newRow("one byte short") << 10 << QStringList{"1234567890"} << QList<int>{-1} << 1;
@@ -318,7 +319,7 @@ void TestTextSlot::packing_data()
 }
 
 // Reversed pool at image offset 0 with its words from 7000 upwards; the repack packs the
-// texts in slot order and refuses, with one box each, those that do not fit.
+// texts in slot order and refuses those that do not fit, with one box for all of them.
 void TestTextSlot::packing()
 {
     QFETCH(int, capacity);
@@ -477,7 +478,8 @@ void TestTextSlot::destroyedSlotIsNoLongerStored()
 }
 
 // The box of a refused text runs a nested event loop in which the line edit that lost its
-// focus may start a second repack; both complete and write what they packed.
+// focus may start a second repack; both complete and write what they packed, and the
+// overflow is told once.
 void TestTextSlot::nestedRepack()
 {
     VQ_REQUIRE_PRIVATE_NETWORK();
@@ -490,7 +492,7 @@ void TestTextSlot::nestedRepack()
             slotList[0]->setText(edits[0].get());
     };
     slotList[2]->setText(edits[2].get());
-    QCOMPARE(answerer.boxes, 2);
+    QCOMPARE(answerer.boxes, 1);
     QCOMPARE(log, QStringList({"pool 8", "word 7002 2 0", "word 7004 2 6999",
                                "pool 8", "word 7000 2 7000", "word 7002 2 0"}));
     QCOMPARE(wordAt(7000), 7000);

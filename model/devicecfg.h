@@ -9,6 +9,7 @@
 
 class QFile;
 class QFileDevice;
+class QLabel;
 class QLayout;
 class QProgressBar;
 class QWidget;
@@ -74,6 +75,8 @@ public:
     static bool isVerCompatible(quint16 a, quint16 b, quint16 c);
 
     static QString info(unsigned int id);
+    // Gives a label showing info() the icon decoded once for all of them.
+    static void shareInfoIcon(QLabel *label);
     void setHelp(unsigned int id, const QString &text);
     void loadHelp(const QString &path);
     void saveHelp(const QString &path);

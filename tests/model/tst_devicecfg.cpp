@@ -1,14 +1,18 @@
 #include "devicecfg.h"
 #include "modelwindow.h"
+#include "par.h"
 #include "recordingmodel.h"
 #include "scale.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPixmap>
 #include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -46,6 +50,9 @@ private slots:
     void baseHintsAndFlags();
 
     void infoLinksToTheParameter();
+    void infoIconLooksAsWithItsWidthAlone_data();
+    void infoIconLooksAsWithItsWidthAlone();
+    void titlesShareOneInfoIcon();
     void missingHelpNamesTheParameter();
     void loadHelp_data();
     void loadHelp();
@@ -217,10 +224,61 @@ void TestDeviceCfg::infoLinksToTheParameter()
 {
     scaleFactor = 1.5;
     QCOMPARE(DeviceCfg::info(7052),
-             QString(" <a href=\"#ln7052\"><img width=24 src=\":/res/info.png\"/></a>"));
+             QString(" <a href=\"#ln7052\"><img width=24 height=24 src=\":/res/info.png\"/></a>"));
     scaleFactor = 1.0;
     QCOMPARE(DeviceCfg::info(0x80000000u),
-             QString(" <a href=\"#ln2147483648\"><img width=16 src=\":/res/info.png\"/></a>"));
+             QString(" <a href=\"#ln2147483648\"><img width=16 height=16 "
+                     "src=\":/res/info.png\"/></a>"));
+}
+
+void TestDeviceCfg::infoIconLooksAsWithItsWidthAlone_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("1.3") << 1.3;
+}
+
+// Given its height too, so that a label is laid out without decoding it, the icon takes the
+// place and looks it took with its width alone.
+void TestDeviceCfg::infoIconLooksAsWithItsWidthAlone()
+{
+    QFETCH(double, factor);
+    scaleFactor = factor;
+    QLabel label("Relays to turn on" + DeviceCfg::info(7088));
+    QLabel widthOnly(QString("Relays to turn on <a href=\"#ln7088\"><img width=%1 "
+                             "src=\":/res/info.png\"/></a>")
+                         .arg(scale(16)));
+    scaleFactor = 1.0;
+    QCOMPARE(label.sizeHint(), widthOnly.sizeHint());
+    QCOMPARE(label.minimumSizeHint(), widthOnly.minimumSizeHint());
+    QCOMPARE(label.grab().toImage(), widthOnly.grab().toImage());
+}
+
+// Painted, the editors' titles show the icon from one pixmap, not each from one decoded for
+// it, and look as a label given the same text alone.
+void TestDeviceCfg::titlesShareOneInfoIcon()
+{
+    RecordingModel model("m");
+    DeviceCfg::current = &model;
+    QLabel first;
+    QLabel second;
+    Par::setupTitle(&first, 7088, false);
+    Par::setupTitle(&second, 7020, false);
+    QLabel alone(first.text());
+    QCOMPARE(first.grab().toImage(), alone.grab().toImage());
+    second.grab();
+    DeviceCfg::current = nullptr;
+
+    const QUrl icon("qrc:/res/info.png");
+    auto pixmapOf = [&](QLabel &label) {
+        auto *document = label.findChild<QTextDocument *>();
+        return document ? document->resource(QTextDocument::ImageResource, icon).value<QPixmap>()
+                        : QPixmap();
+    };
+    QVERIFY(!pixmapOf(first).isNull());
+    QCOMPARE(pixmapOf(first).cacheKey(), pixmapOf(second).cacheKey());
+    QVERIFY(pixmapOf(alone).cacheKey() != pixmapOf(first).cacheKey());
 }
 
 void TestDeviceCfg::missingHelpNamesTheParameter()

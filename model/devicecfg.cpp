@@ -9,10 +9,16 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QImageReader>
+#include <QLabel>
 #include <QLayout>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QTextStream>
+#include <QUrl>
 
 DeviceCfg *DeviceCfg::first = nullptr;
 DeviceCfg *DeviceCfg::current = nullptr;
@@ -111,9 +117,34 @@ bool DeviceCfg::isVerCompatible(quint16 a, quint16 b, quint16 c)
 
 QString DeviceCfg::info(unsigned int id)
 {
-    return QString(" <a href=\"#ln%1\"><img width=%2 src=\":/res/info.png\"/></a>")
+    // With its height given too, a label lays its text out without decoding the icon to
+    // learn it; the height is the one its width and the icon's shape give.
+    static const QSize icon = QImageReader(":/res/info.png").size();
+    const int width = scale(16);
+    const int height = icon.width() > 0 && icon.height() > 0
+                           ? qRound(width * (icon.height() / qreal(icon.width())))
+                           : width;
+    return QString(" <a href=\"#ln%1\"><img width=%2 height=%3 src=\":/res/info.png\"/></a>")
         .arg(id)
-        .arg(scale(16));
+        .arg(width)
+        .arg(height);
+}
+
+void DeviceCfg::shareInfoIcon(QLabel *label)
+{
+    // Found in its document, the icon is not decoded again into a pixmap of the label's own.
+    auto *document = label->findChild<QTextDocument *>();
+    if (!document)
+        return;
+    static const QString key = QStringLiteral("vq-info-icon");
+    QPixmap icon;
+    if (!QPixmapCache::find(key, &icon)) {
+        if (!icon.load(":/res/info.png"))
+            return;
+        QPixmapCache::insert(key, icon);
+    }
+    // The document asks for a built-in image by its qrc: address.
+    document->addResource(QTextDocument::ImageResource, QUrl("qrc:/res/info.png"), icon);
 }
 
 QString DeviceCfg::help(unsigned int id)
@@ -195,7 +226,7 @@ QWidget *DeviceCfg::newTab(QWidget *parent, QLayout *layout, const QString &titl
     contents->setObjectName("tabContents");
     contents->hide();
 
-    connect(button, SIGNAL(toggled(bool)), contents, SLOT(setVisible(bool)));
+    connect(button, &QAbstractButton::toggled, contents, &QWidget::setVisible);
     if (ModelWindow::current)
         ModelWindow::current->followSection(button);
 
