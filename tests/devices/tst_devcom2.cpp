@@ -4,6 +4,7 @@
 #include "cfgparvalarr.h"
 #include "devcom2.h"
 #include "devtab.h"
+#include "dynamicrecords.h"
 #include "linkfixture.h"
 #include "maindialog.h"
 #include "modal.h"
@@ -13,6 +14,7 @@
 #include "paru16.h"
 #include "storetesthelpers.h"
 #include "tcpio.h"
+#include "testbytes.h"
 #include "usbio.h"
 
 #include <QInputDialog>
@@ -36,42 +38,12 @@ Q_DECLARE_METATYPE(Describe)
 
 namespace {
 
-constexpr int typeU16 = 0x02, typeM16 = 0x05, typeM32 = 0x06, typeStr = 0x07,
-              typeArr = 0x08, typeBgr = 0x09, typeCol = 0x0A, typeView = 0x0B;
-
-unsigned int uidOf(int group, int type, int kind, int inst, int item)
-{
-    return unsigned(group) << 30 | unsigned(type) << 24 | unsigned(kind) << 20
-        | unsigned(inst) << 12 | unsigned(item);
-}
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(v & 0xFFFF) + u16(v >> 16);
-}
-
-QByteArray text(const QByteArray &s)
-{
-    return u16(s.size()) + s;
-}
-
 QByteArray emptyView()
 {
     QByteArray body;
     for (int i = 0; i < 16; ++i)
         body += text("") + u16(0xFFFF) + u16(20 * i) + u16(0x41);
     return body;
-}
-
-// A board's full record: the UID, then the body.
-QByteArray record(unsigned int uid, const QByteArray &body)
-{
-    return u32(uid) + body;
 }
 
 // What the board describes. Group 1 arrives out of area-key order on purpose.

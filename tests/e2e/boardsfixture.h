@@ -17,6 +17,7 @@
 #include "ui_maindialog.h"
 #include "usbio.h"
 #ifndef VQ_USB_EDITION
+#include "bridgedboard.h"
 #include "devio.h"
 #include "simbridge.h"
 #include "tcpio.h"
@@ -225,13 +226,7 @@ protected:
     SimBridge *serveBridge(SimBoard *board, const QString &address, const QString &name,
                            const QString &bridgeName = QString())
     {
-        board->controllerName = name;
-        board->bridgeName = bridgeName;
-        board->bridgePassword = "s3cret";
-        board->bridgeVersion = "2.3 bridge";
-        bridges.push_back(std::make_unique<SimBridge>(board));
-        if (!bridges.back()->start(QHostAddress(address)))
-            return nullptr;
+        bridges.push_back(startBridgeFor(board, address, name, bridgeName));
         return bridges.back().get();
     }
 

@@ -17,6 +17,7 @@
 #include "partext.h"
 #include "simboard.h"
 #include "simudp.h"
+#include "testbytes.h"
 #include "ui_maindialog.h"
 
 #include <QApplication>
@@ -58,12 +59,6 @@ inline int idOf(QWidget *editor)
     if (auto *e = qobject_cast<ParText *>(editor))
         return e->id;
     return -1;
-}
-
-// The little-endian word at `at`.
-inline int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
 }
 
 inline QStringList buttonTexts(QWidget *editor)

@@ -3,6 +3,7 @@
 #include "devvqfixed.h"
 #include "parbackground.h"
 #include "qtcolorpicker.h"
+#include "testbytes.h"
 #include "ui_parbackground.h"
 
 #include <QComboBox>
@@ -27,11 +28,6 @@ private slots:
 };
 
 namespace {
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
 
 ParBackground *backgroundAt(QWidget *contents, int offset)
 {

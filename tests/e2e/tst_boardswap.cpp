@@ -7,6 +7,7 @@
 #include "relaytest.h"
 #include "sysdialog.h"
 #include "systemflags.h"
+#include "testbytes.h"
 #include "ui_parstr.h"
 #include "ui_paru16.h"
 #include "ui_relaytest.h"
@@ -43,21 +44,6 @@ constexpr int firstGenerationReads = 137;
 // What writes to a board over USB and UDP: memory, store, non-volatile memory, serial
 // number, machine setup.
 const QList<int> writeCodes{4, 5, 7, 8, 10};
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
 
 // Group 1 of the dynamic device: a number of coin validator 2, and a text of the system
 // controller.

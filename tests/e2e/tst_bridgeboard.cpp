@@ -1,4 +1,5 @@
 #include "boxanswerer.h"
+#include "bridgedboard.h"
 #include "devesprelay.h"
 #include "devicecfg.h"
 #include "fifowatch.h"
@@ -8,6 +9,7 @@
 #include "simboard.h"
 #include "simbridge.h"
 #include "tcpio.h"
+#include "testbytes.h"
 #include "ui_maindialog.h"
 
 #include <QInputDialog>
@@ -62,11 +64,6 @@ QByteArray image(int size)
     return bytes;
 }
 
-int word(const QByteArray &frame, int at)
-{
-    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
-}
-
 } // namespace
 
 void TestBridgeBoard::initTestCase()
@@ -79,12 +76,9 @@ void TestBridgeBoard::init()
     DeviceCfg::first = nullptr;
     DeviceCfg::current = nullptr;
     board = std::make_unique<SimBoard>();
-    board->controllerName = "WASH-05";
-    board->bridgeName = "Gate 5";
-    board->bridgePassword = "pass";
-    board->bridgeVersion = "2.7 build 12";
-    bridge = std::make_unique<SimBridge>(board.get());
-    QVERIFY(bridge->start(QHostAddress("127.0.0.2")));
+    bridge = startBridgeFor(board.get(), "127.0.0.2", "WASH-05", "Gate 5", "pass",
+                            "2.7 build 12");
+    QVERIFY(bridge);
     window = std::make_unique<MainDialog>();
     window->settings.setValue("lang", "en");
     window->loadLang();

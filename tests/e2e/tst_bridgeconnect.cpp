@@ -1,3 +1,4 @@
+#include "bridgedboard.h"
 #include "devicecfg.h"
 #include "devio.h"
 #include "devvqfixed.h"
@@ -92,14 +93,10 @@ SimBoard *TestBridgeConnect::startBridge(const QString &address, const QString &
     board->triple[0] = 0x0103;
     board->triple[1] = 0x0100;
     board->triple[2] = 0x0201;
-    board->controllerName = name;
-    board->bridgeName = bridgeName;
-    board->bridgePassword = "s3cret";
-    board->bridgeVersion = "2.3 bridge";
     for (int i = 0; i < SimBoard::cfgSize; ++i)
         board->cfg[i] = char(i * 11 + 3);
-    b.bridge = std::make_unique<SimBridge>(board);
-    if (!b.bridge->start(QHostAddress(address)))
+    b.bridge = startBridgeFor(board, address, name, bridgeName);
+    if (!b.bridge)
         return nullptr;
     bridges.push_back(std::move(b));
     return board;

@@ -1,3 +1,4 @@
+#include "bridgedboard.h"
 #include "devicecfg.h"
 #include "devio.h"
 #include "familyfixture.h"
@@ -142,14 +143,8 @@ SimBoard *TestBridgeHostile::startBridge(const QString &address, const QString &
 {
     boards.push_back(std::make_unique<SimBoard>());
     SimBoard *board = boards.back().get();
-    board->controllerName = name;
-    board->bridgeName = bridgeName;
-    board->bridgePassword = "s3cret";
-    board->bridgeVersion = "2.3 bridge";
-    bridges.push_back(std::make_unique<SimBridge>(board));
-    if (!bridges.back()->start(QHostAddress(address)))
-        return nullptr;
-    return board;
+    bridges.push_back(startBridgeFor(board, address, name, bridgeName));
+    return bridges.back() ? board : nullptr;
 }
 
 QMap<int, QPushButton *> TestBridgeHostile::networkButtons() const

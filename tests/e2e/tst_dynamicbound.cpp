@@ -1,6 +1,7 @@
 #include "boardsfixture.h"
 #include "cfgparhost.h"
 #include "modal.h"
+#include "testbytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,16 +36,6 @@ namespace {
 const QList<int> dynamicDevice{0x0101, 0x0200, 0x0001};
 const char dumpRefusedBox[] = "Load|Invalid file format. Load is incomplete and current "
                               "configuration corrupted.";
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
 
 // Group 1, a 16-bit mask of an area of its own, numbered i.
 quint32 maskUid(int i)

@@ -10,6 +10,7 @@
 #include "simudp.h"
 #include "sliderhandle.h"
 #include "tcpio.h"
+#include "testbytes.h"
 #include "ui_maindialog.h"
 #include "usbio.h"
 
@@ -45,16 +46,6 @@ private:
 };
 
 namespace {
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
 
 // Group 1, coin validator 2, item n: a 16-bit number in the range 0 to 1000.
 unsigned int coinUid(int item)

@@ -2,6 +2,7 @@
 #include "cfgpar.h"
 #include "cfgparhost.h"
 #include "colorcode.h"
+#include "dynamicrecords.h"
 #include "modal.h"
 #include "parbgr.h"
 #include "parm16.h"
@@ -9,6 +10,7 @@
 #include "paru16a16.h"
 #include "parviewtext16.h"
 #include "qtcolorpicker.h"
+#include "testbytes.h"
 #include "ui_parbgr.h"
 #include "ui_paru16.h"
 
@@ -25,22 +27,6 @@
 using namespace boards;
 
 namespace {
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
-
-quint32 uidOf(int group, int type, int kind, int inst, int item)
-{
-    return quint32(group) << 30 | quint32(type) << 24 | quint32(kind) << 20
-        | quint32(inst) << 12 | quint32(item);
-}
 
 const QList<int> dynamicDevice{0x0101, 0x0200, 0x0001};
 

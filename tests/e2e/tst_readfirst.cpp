@@ -14,11 +14,13 @@
 #include "simudp.h"
 #include "simusbbus.h"
 #include "simusbdevice.h"
+#include "testbytes.h"
 #include "textslot.h"
 #include "ui_maindialog.h"
 #include "ui_parslider2.h"
 #include "usbio.h"
 #ifndef VQ_USB_EDITION
+#include "bridgedboard.h"
 #include "devesprelay.h"
 #include "simbridge.h"
 #include "tcpio.h"
@@ -59,21 +61,6 @@ const char deviceError[] =
 const char question[] = "Read configuration|The configuration shown was changed since it was "
                         "chosen, loaded or saved. Reading the connected device replaces it.\n"
                         "Read the device now?";
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
 
 // Group 1, a 16-bit number 0..1000 of the given area kind and instance.
 quint32 numberUid(int kind, int instance, int item)
@@ -809,12 +796,9 @@ void TestReadFirst::bridgeBoardUploadAndCommands_data()
 void TestReadFirst::bridgeBoardUploadAndCommands()
 {
     QFETCH(QString, act);
-    board->controllerName = "WASH-05";
-    board->bridgeName = "Gate 5";
-    board->bridgePassword = "pass";
-    board->bridgeVersion = "2.7 build 12";
-    bridge = std::make_unique<SimBridge>(board.get());
-    QVERIFY(bridge->start(QHostAddress("127.0.0.2")));
+    bridge = startBridgeFor(board.get(), "127.0.0.2", "WASH-05", "Gate 5", "pass",
+                            "2.7 build 12");
+    QVERIFY(bridge);
     via = SimBoard::Frame::Tcp;
     startWindow();
     answerModal([](QWidget *modal) {

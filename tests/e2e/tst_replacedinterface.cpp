@@ -9,6 +9,7 @@
 #include "ui_partext.h"
 #include "paru16.h"
 #include "qtcolorpicker.h"
+#include "testbytes.h"
 
 #include <QColorDialog>
 #include <QElapsedTimer>
@@ -27,16 +28,6 @@ const QList<int> dynamicDevice{0x0101, 0x0200, 0x0001};
 
 // Memory writes, stores, non-volatile writes, serial numbers and machine setups.
 const QList<int> writeCodes{4, 5, 7, 8, 10};
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
 
 // Group 1 of the dynamic device: a number of coin validator 2 and a colour of the
 // startup view.

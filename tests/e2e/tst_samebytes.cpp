@@ -2,6 +2,7 @@
 #include "devvqfixed.h"
 #include "modal.h"
 #include "parslider2.h"
+#include "testbytes.h"
 #include "ui_parslider2.h"
 
 #include <QFile>
@@ -24,11 +25,6 @@ const QList<int> totalizer{0x0303, 0x0100, 0x0201};
 const char firstName[] = "vqControler";
 const char ccTalkName[] = "vqControler ccTalk";
 const char totalizerName[] = "vqControler Totalizer";
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
 
 // The image with its XOR checksum (the u64 at 0x1FF8 of these families) made right again.
 QByteArray withChecksum(QByteArray image)

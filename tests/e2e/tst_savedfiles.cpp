@@ -9,6 +9,7 @@
 #include "fullfolder.h"
 #include "modal.h"
 #include "modelwindow.h"
+#include "testbytes.h"
 
 #include <QFile>
 #include <QAbstractItemView>
@@ -90,16 +91,6 @@ const char incompleteBox[] = "Save|The configuration held is incomplete: a file 
                              "file first.";
 const char authoring[] = "../vqConfigurator";
 constexpr int markerWord = 0x1FF4;
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
 
 // A number in the range 0 to 1000 of coin validator 2, item i, of group 1 to 3.
 quint32 numberUid(int group, int i)

@@ -3,6 +3,7 @@
 #include "familyfixture.h"
 #include "netguard.h"
 #include "qtcolorpicker.h"
+#include "testwidgets.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 
@@ -16,34 +17,6 @@ using namespace family;
 using Bits = QList<int>;
 
 namespace {
-
-// The values of a mask editor's buttons, in their order.
-Bits offered(ParBitmask *mask)
-{
-    Bits bits;
-    for (QPushButton *b : mask->findChildren<QPushButton *>())
-        bits << b->property("id").toInt();
-    return bits;
-}
-
-Bits pressed(ParBitmask *mask)
-{
-    Bits bits;
-    for (QPushButton *b : mask->findChildren<QPushButton *>()) {
-        if (b->isChecked())
-            bits << b->property("id").toInt();
-    }
-    return bits;
-}
-
-QPushButton *button(ParBitmask *mask, int bit)
-{
-    for (QPushButton *b : mask->findChildren<QPushButton *>()) {
-        if (b->property("id").toInt() == bit)
-            return b;
-    }
-    return nullptr;
-}
 
 const char *const titles[] = {
     "Coin validator", "Buttons and Programs", "Costs", "Fiscal signals", "Operator view",

@@ -4,6 +4,8 @@
 #include "parslider2.h"
 #include "partext.h"
 #include "sliderhandle.h"
+#include "testbytes.h"
+#include "testwidgets.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
 #include "wheel.h"
@@ -20,16 +22,6 @@
 using namespace boards;
 
 namespace {
-
-int word(const QByteArray &bytes, int at)
-{
-    return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8;
-}
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
 
 // A widget of the first generation's interface that the wheel passes over.
 struct Target
@@ -101,17 +93,6 @@ QByteArray image()
 {
     const auto *cfg = static_cast<DevVqFixed *>(DeviceCfg::current)->cfgImage;
     return QByteArray(reinterpret_cast<const char *>(cfg), SimBoard::cfgSize);
-}
-
-int shown(QWidget *w)
-{
-    if (auto *slider = qobject_cast<QAbstractSlider *>(w))
-        return slider->value();
-    if (auto *spin = qobject_cast<QSpinBox *>(w))
-        return spin->value();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentIndex();
-    return -1;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "paru16.h"
 #include "paru16a16.h"
 #include "parviewtext16.h"
+#include "testwidgets.h"
 #include "ui_parinverter.h"
 #include "ui_parslider2.h"
 #include "ui_partext.h"
@@ -214,18 +215,6 @@ const QList<Subject> &subjects()
          }},
     };
     return all;
-}
-
-// What a widget shows.
-int shown(QWidget *w)
-{
-    if (auto *slider = qobject_cast<QAbstractSlider *>(w))
-        return slider->value();
-    if (auto *spin = qobject_cast<QSpinBox *>(w))
-        return spin->value();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentIndex();
-    return -1;
 }
 
 } // namespace

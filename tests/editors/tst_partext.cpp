@@ -1,6 +1,7 @@
 #include "colorcode.h"
 #include "devicecfg.h"
 #include "partext.h"
+#include "poolimagetest.h"
 #include "qtcolorpicker.h"
 #include "recordingmodel.h"
 #include "textslot.h"
@@ -18,26 +19,11 @@ using Changes = QList<QPair<int, int>>;
 
 namespace {
 
-// A model whose configuration image is the test's, so texts resolve against it.
-class ImageModel : public RecordingModel
-{
-public:
-    explicit ImageModel(unsigned char *image)
-        : RecordingModel("image")
-        , image(image)
-    {
-    }
-    unsigned char *textBase() override { return image; }
-    unsigned char *image;
-};
-
-const int poolStart = 834; // forward pool of the first-generation layout
-const int poolCapacity = 7196;
 const int lineAt = 100;
 
 } // namespace
 
-class TestParText : public QObject
+class TestParText : public PoolImageTest
 {
     Q_OBJECT
 
@@ -59,39 +45,20 @@ private slots:
     void badRecordsShowSomethingSensible();
 
 private:
-    ViewText *line(int offset) { return reinterpret_cast<ViewText *>(image + offset); }
     QByteArray pool(int n) const
     {
         return QByteArray(reinterpret_cast<const char *>(image + poolStart), n);
     }
-    // Puts text at pool position at and points the word at offset to it.
-    void storeText(int offset, int at, const QByteArray &text)
-    {
-        std::memcpy(image + poolStart + at, text.constData(), size_t(text.size()) + 1);
-        const int distance = poolStart + at - offset;
-        image[offset] = quint8(distance);
-        image[offset + 1] = quint8(distance >> 8);
-    }
-
-    ImageModel *model = nullptr;
-    alignas(8) unsigned char image[8192];
 };
 
 void TestParText::init()
 {
-    std::memset(image, 0xFF, sizeof image);
-    RecordingModel::clearRegistry();
-    model = new ImageModel(image);
-    DeviceCfg::current = model;
-    Par::disableUpdates = 0;
-    TextSlot::init(image + poolStart, poolCapacity);
+    setUpImage();
 }
 
 void TestParText::cleanup()
 {
-    delete model;
-    RecordingModel::clearRegistry();
-    Par::disableUpdates = 0;
+    tearDownImage();
     QVERIFY(TextSlot::texts.isEmpty());
 }
 

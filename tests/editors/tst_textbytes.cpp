@@ -5,7 +5,9 @@
 #include "editorfixture.h"
 #include "parstr.h"
 #include "partext.h"
+#include "poolimagetest.h"
 #include "parviewtext16.h"
+#include "storetypes.h"
 #include "textslot.h"
 #include "ui_parstr.h"
 #include "ui_partext.h"
@@ -24,26 +26,8 @@ using Changes = EditorFixture::Changes;
 
 namespace {
 
-using View = CfgParArr<CtViewText, 16, 0xB000000>;
-
 const unsigned long strUid = 0x47101001;
 const unsigned long viewUid = 0x4B101002;
-
-// A model whose image is the test's, so that pool texts resolve against it.
-class ImageModel : public RecordingModel
-{
-public:
-    explicit ImageModel(unsigned char *image)
-        : RecordingModel("image")
-        , image(image)
-    {
-    }
-    unsigned char *textBase() override { return image; }
-    unsigned char *image;
-};
-
-const int poolStart = 834; // the first generation's forward pool
-const int poolCapacity = 7196;
 
 void setBytes(String &s, const QByteArray &bytes)
 {
@@ -96,7 +80,7 @@ const QList<StringEditor> &stringEditors()
 
 // What the user did not edit keeps its bytes; a text's editor holds the whole stored text
 // and an edit stores exactly the edited text, cut only at a character boundary.
-class TestTextBytes : public QObject
+class TestTextBytes : public PoolImageTest
 {
     Q_OBJECT
 
@@ -112,15 +96,6 @@ private slots:
     void pasteBeyondTheBoundIsCutAtACharacter();
 
 private:
-    ViewText *line(int offset) { return reinterpret_cast<ViewText *>(image + offset); }
-    // Puts text at pool position at and points the word at offset to it.
-    void storeText(int offset, int at, const QByteArray &text)
-    {
-        std::memcpy(image + poolStart + at, text.constData(), size_t(text.size()) + 1);
-        const int distance = poolStart + at - offset;
-        image[offset] = quint8(distance);
-        image[offset + 1] = quint8(distance >> 8);
-    }
     QByteArray textOf(int offset) const
     {
         const int word = image[offset] | image[offset + 1] << 8;
@@ -128,30 +103,20 @@ private:
     }
     void makeStrings();
 
-    ImageModel *model = nullptr;
-    alignas(8) unsigned char image[8192];
     std::unique_ptr<CfgParStr> str;
     std::unique_ptr<View> view;
 };
 
 void TestTextBytes::init()
 {
-    std::memset(image, 0xFF, sizeof image);
-    RecordingModel::clearRegistry();
-    model = new ImageModel(image);
-    DeviceCfg::current = model;
-    Par::disableUpdates = 0;
-    TextSlot::init(image + poolStart, poolCapacity);
+    setUpImage();
 }
 
 void TestTextBytes::cleanup()
 {
     str.reset();
     view.reset();
-    delete model;
-    model = nullptr;
-    RecordingModel::clearRegistry();
-    Par::disableUpdates = 0;
+    tearDownImage();
     QVERIFY(TextSlot::texts.isEmpty());
 }
 

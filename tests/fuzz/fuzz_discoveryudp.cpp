@@ -18,6 +18,7 @@
 #include "fuzzsupport.h"
 #include "fuzzudpboards.h"
 #include "modalanswerer.h"
+#include "testbytes.h"
 
 #include "devio.h"
 #include "modelchoice.h"
@@ -50,11 +51,6 @@ QByteArray take(fuzz::Reader &in, int size)
 {
     const int n = int(qMin<size_t>(size_t(size), in.left()));
     return QByteArray(reinterpret_cast<const char *>(in.take(size_t(n))), n);
-}
-
-quint16 word(const QByteArray &data, int at)
-{
-    return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
 }
 
 } // namespace

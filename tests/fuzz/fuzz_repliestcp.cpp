@@ -19,6 +19,7 @@
 #include "fuzzapp.h"
 #include "fuzzcommand.h"
 #include "fuzzsupport.h"
+#include "testbytes.h"
 
 #include "devio.h"
 #include "modelchoice.h"
@@ -147,16 +148,6 @@ bool accepts(quint16, quint16, quint16)
     return true;
 }
 
-void putWord(QByteArray &data, unsigned int value)
-{
-    data.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-}
-
-quint16 word(const QByteArray &data, int at)
-{
-    return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
-}
-
 QByteArray frameOf(unsigned char code, const QByteArray &payload)
 {
     return QByteArray(1, char(code)) + char(payload.size()) + payload;
@@ -197,19 +188,18 @@ QByteArray requestOf(const Command &c, unsigned char code)
     case Command::ReadNvMem:
         if (c.count > DevIo::maxPayload)
             return QByteArray();
-        putWord(p, unsigned(c.addr));
+        p += u16(c.addr);
         p.append(char(c.count));
         break;
     case Command::WriteCfg:
     case Command::WriteNvMem:
         if (c.count > DevIo::maxPayload)
             return QByteArray();
-        putWord(p, unsigned(c.addr));
+        p += u16(c.addr);
         p += c.data;
         break;
     case Command::ReadDynCfg:
-        putWord(p, c.req & 0xFFFF);
-        putWord(p, c.req >> 16);
+        p += u32(c.req);
         break;
     case Command::WriteDynCfg:
         if (c.count > DevIo::maxPayload)
@@ -224,7 +214,7 @@ QByteArray requestOf(const Command &c, unsigned char code)
     case Command::Firmware:
         if (c.data.size() > DevIo::maxFirmwareFrame)
             return QByteArray();
-        putWord(p, c.param);
+        p += u16(c.param);
         p += c.data;
         break;
     default:

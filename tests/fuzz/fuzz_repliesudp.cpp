@@ -16,6 +16,7 @@
 #include "fuzzapp.h"
 #include "fuzzcommand.h"
 #include "fuzzsupport.h"
+#include "testbytes.h"
 #include "fuzzudpboards.h"
 
 #include "devio.h"
@@ -57,16 +58,6 @@ bool accepts(quint16, quint16, quint16)
     return true;
 }
 
-void putWord(QByteArray &data, unsigned int value)
-{
-    data.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-}
-
-quint16 word(const QByteArray &data, int at)
-{
-    return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
-}
-
 // The request of c, or nothing when the link sends none.
 QByteArray requestOf(const Command &c, unsigned char code)
 {
@@ -77,19 +68,18 @@ QByteArray requestOf(const Command &c, unsigned char code)
     case Command::ReadNvMem:
         if (c.count > DevIo::maxPayload)
             return QByteArray();
-        putWord(r, unsigned(c.addr));
-        putWord(r, unsigned(c.count));
+        r += u16(c.addr);
+        r += u16(c.count);
         break;
     case Command::WriteCfg:
     case Command::WriteNvMem:
         if (c.count > DevIo::maxPayload)
             return QByteArray();
-        putWord(r, unsigned(c.addr));
+        r += u16(c.addr);
         r += c.data;
         break;
     case Command::ReadDynCfg:
-        putWord(r, c.req & 0xFFFF);
-        putWord(r, c.req >> 16);
+        r += u32(c.req);
         break;
     case Command::WriteDynCfg:
         if (c.count > DevIo::maxPayload)

@@ -6,6 +6,7 @@
 // Input: a flags byte, a seed for the chunk sizes (4 bytes), then parameters: class
 // selector, group, area and item, and the values of the class.
 #include "fuzzsupport.h"
+#include "storetypes.h"
 
 #include "cfgpararr.h"
 #include "cfgparm.h"
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-using Num = CfgParN<unsigned short, 0x2000000>;
-using Mask16 = CfgParM<unsigned short, 0x5000000>;
-using Mask32 = CfgParM<unsigned long, 0x6000000>;
-using Values = CfgParValArr<unsigned short, 16, 0x8000000>;
-using Background = CfgParArr<unsigned short, 3, 0x9000000>;
-using Colour = CfgParM<unsigned short, 0xA000000>;
-using View = CfgParArr<CtViewText, 16, 0xB000000>;
 
 using Bytes = std::vector<unsigned char>;
 

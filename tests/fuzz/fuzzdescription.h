@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dynamicrecords.h"
 #include "fuzzlink.h"
+#include "testbytes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,32 +11,6 @@
 // a parameter of every type, in areas with names, labels and hints, hidden-set items,
 // non-volatile values and a hint table.
 namespace fuzz {
-
-inline unsigned int uidOf(unsigned group, unsigned type, unsigned kind, unsigned inst,
-                          unsigned item)
-{
-    return group << 30 | type << 24 | kind << 20 | inst << 12 | item;
-}
-
-inline QByteArray u16(unsigned v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-inline QByteArray u32(unsigned v)
-{
-    return u16(v & 0xFFFF) + u16(v >> 16);
-}
-
-inline QByteArray text(const QByteArray &s)
-{
-    return u16(unsigned(s.size())) + s;
-}
-
-inline QByteArray record(unsigned int uid, const QByteArray &body)
-{
-    return u32(uid) + body;
-}
 
 // Records of group 1, 2 or 3.
 inline QList<QByteArray> description(int group)

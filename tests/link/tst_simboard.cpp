@@ -1,24 +1,9 @@
 #include "simboard.h"
+#include "testbytes.h"
 
 #include <QtTest>
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(char(b));
-    return out;
-}
-
-QByteArray counting(int from, int count)
-{
-    QByteArray out;
-    for (int i = 0; i < count; ++i)
-        out.append(char(from + i));
-    return out;
-}
 
 SimBoard::Answer serve(SimBoard &board, const QByteArray &data)
 {

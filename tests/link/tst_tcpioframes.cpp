@@ -5,6 +5,7 @@
 #include "simboard.h"
 #include "simbridge.h"
 #include "tcpio.h"
+#include "testbytes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,22 +23,6 @@
 Q_DECLARE_METATYPE(SimBoard::Fault::Kind)
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(char(b));
-    return out;
-}
-
-QByteArray counting(int from, int count)
-{
-    QByteArray out;
-    for (int i = 0; i < count; ++i)
-        out.append(char(from + i));
-    return out;
-}
 
 QByteArray frame(int code, const QByteArray &payload)
 {

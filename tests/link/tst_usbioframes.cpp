@@ -4,6 +4,7 @@
 #include "netguard.h"
 #include "simudp.h"
 #include "simusbbus.h"
+#include "testbytes.h"
 #include "usbio.h"
 
 #include <QElapsedTimer>
@@ -17,26 +18,10 @@ Q_DECLARE_METATYPE(SimBoard::Fault::Kind)
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(char(b));
-    return out;
-}
-
 QByteArray serialRequest(const QByteArray &text)
 {
     QByteArray out = bytes({0x08, 0x00}) + text;
     return out + QByteArray(18 - out.size(), '\0');
-}
-
-QByteArray counting(int from, int count)
-{
-    QByteArray out;
-    for (int i = 0; i < count; ++i)
-        out.append(char(from + i));
-    return out;
 }
 
 // The short name each operation writes after "Error " when its reply is refused.

@@ -4,23 +4,14 @@
 #include "cfgparstr.h"
 #include "cfgparvalarr.h"
 #include "storetesthelpers.h"
+#include "storetypes.h"
+#include "testbytes.h"
 
 #include <QtTest>
-
-using Num = CfgParN<unsigned short, 0x2000000>;
-using Mask16 = CfgParM<unsigned short, 0x5000000>;
-using Mask32 = CfgParM<unsigned long, 0x6000000>;
-using Values = CfgParValArr<unsigned short, 16, 0x8000000>;
-using View = CfgParArr<CtViewText, 16, 0xB000000>;
 
 Q_DECLARE_METATYPE(BodyOp)
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
 
 QByteArray u16s(std::initializer_list<int> values)
 {

@@ -4,24 +4,16 @@
 #include "cfgparstr.h"
 #include "cfgparvalarr.h"
 #include "storetesthelpers.h"
+#include "storetypes.h"
+#include "testbytes.h"
 
 #include <QtTest>
-
-using Num = CfgParN<unsigned short, 0x2000000>;
-using Mask16 = CfgParM<unsigned short, 0x5000000>;
-using Values = CfgParValArr<unsigned short, 16, 0x8000000>;
-using View = CfgParArr<CtViewText, 16, 0xB000000>;
 
 namespace {
 
 const unsigned long group1 = 0x40000000;
 // Group 1, type 0x02, area kind 1, instance 0, item 1.
 const unsigned long workedUid = 0x42100001;
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
 
 Num *number(unsigned long uid, unsigned short min, unsigned short max, unsigned short v)
 {
@@ -76,19 +68,6 @@ QByteArray groupImage()
 QList<Chunk> single(const QByteArray &bytes, int limit)
 {
     return QList<Chunk>{Chunk(bytes, limit)};
-}
-
-QByteArray u32(unsigned long v)
-{
-    QByteArray out;
-    for (int i = 0; i < 4; ++i)
-        out += char(v >> (8 * i));
-    return out;
-}
-
-QByteArray u16(int v)
-{
-    return u32(unsigned(v)).left(2);
 }
 
 } // namespace

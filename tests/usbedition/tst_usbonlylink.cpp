@@ -1,6 +1,7 @@
 // The USB-only edition's link against emulated USB boards and a UDP board: it opens
 // boards by itself, keeps refused boards out until another board opens, and speaks the
 // same frames as the main program's link.
+#include "boxanswerer.h"
 #include "debuglines.h"
 #include "devicecfg.h"
 #include "netguard.h"
@@ -66,57 +67,6 @@ public:
     void relayTest(quint16) override {}
 
     QList<Triple> accepted;
-};
-
-// Answers every message box that opens while it exists with its OK button and records
-// it as "title|text". beforeAnswer runs with the box still open, inside its event loop.
-class BoxAnswerer
-{
-public:
-    BoxAnswerer()
-    {
-        QObject::connect(&poll, &QTimer::timeout, [this] { answer(); });
-        poll.start(5);
-    }
-
-    QStringList boxes;
-    QList<Qt::TextFormat> formats;
-    std::function<void()> beforeAnswer;
-
-private:
-    void answer()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->property("vqAnswered").toBool())
-            return;
-        box->setProperty("vqAnswered", true);
-        boxes << box->windowTitle() + "|" + box->text();
-        formats << box->textFormat();
-        if (!beforeAnswer) {
-            press(box);
-            return;
-        }
-        // Once only, and outside this timer's slot, so that a box the hook opens is
-        // answered too.
-        const std::function<void()> hook = std::move(beforeAnswer);
-        beforeAnswer = nullptr;
-        const QPointer<QMessageBox> open(box);
-        QTimer::singleShot(0, box, [hook, open] {
-            hook();
-            if (open)
-                press(open);
-        });
-    }
-
-    static void press(QMessageBox *box)
-    {
-        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->reject();
-    }
-
-    QTimer poll;
 };
 
 } // namespace
@@ -466,7 +416,7 @@ void TestUsbOnlyLink::scanDuringARefusalBoxSkipsTheBoard()
     createLink();
     BoxAnswerer boxes;
     int opensDuringBox = -1;
-    boxes.beforeAnswer = [&] {
+    boxes.whileOpen = [&] {
         io->scan();
         opensDuringBox = usb->counts().opens;
     };
@@ -507,7 +457,7 @@ void TestUsbOnlyLink::refusedBoardsAreBoxedOneAtATime()
     const QString line = "Refused without a box: \"" + box.section('|', 1) + '"';
     // A scan inside the first box refuses the other board without a box; the scan that
     // showed it does not try that board again.
-    boxes.beforeAnswer = [&] { io->scan(); };
+    boxes.whileOpen = [&] { io->scan(); };
     io->scan();
     QCOMPARE(boxes.boxes, QStringList{box});
     QCOMPARE(boxes.formats, QList<Qt::TextFormat>{Qt::PlainText});
@@ -534,7 +484,7 @@ void TestUsbOnlyLink::boardOpenedDuringARefusalBoxIsNotRefused()
     QVERIFY(bad && good);
     createLink();
     BoxAnswerer boxes;
-    boxes.beforeAnswer = [&] { io->scan(); };
+    boxes.whileOpen = [&] { io->scan(); };
     io->scan();
     QCOMPARE(boxes.boxes, QStringList{"USB error|Incompatible device: VQ02R66."});
     QCOMPARE(io->openId, good->id());

@@ -4,6 +4,7 @@
 #include "devtab.h"
 #include "devvqcontroler2_0.h"
 #include "devvqcontroler3_0.h"
+#include "dynamicrecords.h"
 #include "maindialog.h"
 #include "modal.h"
 #include "netguard.h"
@@ -13,6 +14,8 @@
 #include "paru16.h"
 #include "simboard.h"
 #include "simudp.h"
+#include "testbytes.h"
+#include "testwidgets.h"
 #include "ui_maindialog.h"
 #include "ui_parm16.h"
 #include "ui_parslider2.h"
@@ -31,61 +34,6 @@
 using Bits = QList<int>;
 
 namespace {
-
-constexpr int typeU16 = 0x02, typeM16 = 0x05, typeM32 = 0x06, typeArr = 0x08;
-
-unsigned int uidOf(int group, int type, int kind, int inst, int item)
-{
-    return unsigned(group) << 30 | unsigned(type) << 24 | unsigned(kind) << 20
-        | unsigned(inst) << 12 | unsigned(item);
-}
-
-QByteArray u16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF);
-}
-
-QByteArray u32(quint32 v)
-{
-    return u16(int(v & 0xFFFF)) + u16(int(v >> 16));
-}
-
-QByteArray record(unsigned int uid, const QByteArray &body)
-{
-    return u32(uid) + body;
-}
-
-int word(const QByteArray &frame, int at)
-{
-    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
-}
-
-Bits offered(ParBitmask *mask)
-{
-    Bits bits;
-    for (QPushButton *b : mask->findChildren<QPushButton *>())
-        bits << b->property("id").toInt();
-    return bits;
-}
-
-Bits pressed(ParBitmask *mask)
-{
-    Bits bits;
-    for (QPushButton *b : mask->findChildren<QPushButton *>()) {
-        if (b->isChecked())
-            bits << b->property("id").toInt();
-    }
-    return bits;
-}
-
-QPushButton *button(ParBitmask *mask, int bit)
-{
-    for (QPushButton *b : mask->findChildren<QPushButton *>()) {
-        if (b->property("id").toInt() == bit)
-            return b;
-    }
-    return nullptr;
-}
 
 void clearGroups()
 {

@@ -7,6 +7,7 @@
 #include "simudp.h"
 #include "simusbbus.h"
 #include "simusbdevice.h"
+#include "testbytes.h"
 #include "ui_maindialog.h"
 #include "usbio.h"
 
@@ -80,11 +81,6 @@ QString okText(const QString &lang)
 QString missingText(const QString &lang)
 {
     return lang == QLatin1String("bg") ? missingBg : QString(missingEn);
-}
-
-int word(const QByteArray &frame, int at)
-{
-    return quint8(frame.at(at)) | quint8(frame.at(at + 1)) << 8;
 }
 
 const QStringList registered{"vqControler",        "vqControler ccTalk",
