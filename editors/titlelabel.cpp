@@ -1,70 +1,291 @@
 #include "titlelabel.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextOption>
 #include <QtMath>
 
+#include <memory>
+
+namespace {
+
+// Images of the titles (the info icon) decoded once for all of them.
+class SharedDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        static QHash<QPair<int, QString>, QVariant> loaded;
+        const auto key = qMakePair(type, name.toString());
+        auto it = loaded.constFind(key);
+        if (it == loaded.constEnd())
+            it = loaded.insert(key, QTextDocument::loadResource(type, name));
+        return *it;
+    }
+};
+
+struct Shared
+{
+    std::unique_ptr<SharedDocument> document;
+    // What the document holds now.
+    QPointer<const QLabel> owner;
+    QString text;
+    QFont font;
+    int alignment = 0;
+    qreal width = -2;
+};
+
+Shared &shared()
+{
+    static Shared s;
+    return s;
+}
+
+// A title is named by its text without markup, as a label's rich text is.
+class TitleAccessible : public QAccessibleWidget
+{
+public:
+    explicit TitleAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::StaticText)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        QString str = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !str.isEmpty())
+            return str;
+        QTextDocument doc;
+        doc.setHtml(static_cast<QLabel *>(widget())->text());
+        return doc.toPlainText();
+    }
+};
+
+QAccessibleInterface *titleAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TitleLabel") && object && object->isWidgetType())
+        return new TitleAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TitleLabel::TitleLabel(QWidget *parent)
     : QLabel(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(titleAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible)
+    // Shown as plain text, a label makes no text control of its own.
+    setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
 }
 
-bool TitleLabel::plainLayout() const
+bool TitleLabel::rich() const
 {
-    // Wrapping, indents and frames change the hints in ways the text's size alone does not
-    // give; those labels keep QLabel's answer.
-    if (wordWrap() || frameWidth() != 0 || indent() > 0)
-        return false;
-    const Qt::TextFormat format = textFormat();
-    return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text()));
+    return Qt::mightBeRichText(text());
 }
 
-QSize TitleLabel::textSize() const
+int TitleLabel::indentWidth(int frameIndent) const
 {
+    // A framed label without an indent of its own keeps the frame off its text.
+    if (indent() >= 0 || frameWidth() == 0)
+        return indent();
+    return frameIndent;
+}
+
+Qt::Alignment TitleLabel::visualAlignment() const
+{
+    return QStyle::visualAlignment(layoutDirection(), alignment());
+}
+
+QRect TitleLabel::textRect() const
+{
+    const int m = margin();
+    QRect cr = contentsRect().adjusted(m, m, -m, -m);
+    const int in = indentWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - m);
+    if (in > 0) {
+        const Qt::Alignment align = visualAlignment();
+        if (align & Qt::AlignLeft)
+            cr.setLeft(cr.left() + in);
+        if (align & Qt::AlignRight)
+            cr.setRight(cr.right() - in);
+        if (align & Qt::AlignTop)
+            cr.setTop(cr.top() + in);
+        if (align & Qt::AlignBottom)
+            cr.setBottom(cr.bottom() - in);
+    }
+    return cr;
+}
+
+QTextDocument *TitleLabel::document(qreal width) const
+{
+    Shared &s = shared();
     const QString shown = text();
     const QFont shownFont = font();
     const int shownAlignment = int(alignment());
-    if (sized.isValid() && shown == sizedText && shownFont == sizedFont
-        && shownAlignment == sizedAlignment)
-        return sized;
-    // Set up as QLabel sets up its own, and laid out once, when its layout is made.
-    QTextDocument copy;
-    copy.setUndoRedoEnabled(false);
-    copy.setDefaultFont(shownFont);
-    copy.setHtml(shown);
-    QTextOption option = copy.defaultTextOption();
-    option.setAlignment(alignment());
-    option.setWrapMode(QTextOption::ManualWrap);
-    copy.setDefaultTextOption(option);
-    QTextFrameFormat frame = copy.rootFrame()->frameFormat();
-    frame.setMargin(0);
-    copy.rootFrame()->setFrameFormat(frame);
-    copy.setTextWidth(-1);
-    const QSizeF size = copy.documentLayout()->documentSize();
-    sizedText = shown;
-    sizedFont = shownFont;
-    sizedAlignment = shownAlignment;
-    sized = QSize(qCeil(size.width()), qCeil(size.height()));
-    return sized;
+    if (s.owner != this || s.text != shown || s.font != shownFont
+        || s.alignment != shownAlignment) {
+        // Set up as QLabel sets up its own, afresh: a document keeps formats of the
+        // fonts it had before.
+        s.document.reset(new SharedDocument);
+        QTextDocument &doc = *s.document;
+        doc.setUndoRedoEnabled(false);
+        doc.setDefaultFont(shownFont);
+        doc.setHtml(shown);
+        QTextOption option = doc.defaultTextOption();
+        option.setAlignment(alignment());
+        option.setWrapMode(QTextOption::ManualWrap);
+        doc.setDefaultTextOption(option);
+        QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+        frame.setMargin(0);
+        doc.rootFrame()->setFrameFormat(frame);
+        s.owner = this;
+        s.text = shown;
+        s.font = shownFont;
+        s.alignment = shownAlignment;
+        s.width = -2;
+    }
+    if (s.width != width) {
+        s.document->setTextWidth(width);
+        s.width = width;
+    }
+    return s.document.get();
 }
 
 QSize TitleLabel::minimumSizeHint() const
 {
-    ensurePolished();
-    if (!plainLayout())
+    if (!rich())
         return QLabel::minimumSizeHint();
+    ensurePolished();
+    const QString shown = text();
+    const QFont shownFont = font();
+    const int shownAlignment = int(alignment());
+    if (!sized.isValid() || shown != sizedText || shownFont != sizedFont
+        || shownAlignment != sizedAlignment) {
+        const QSizeF size = document(-1)->documentLayout()->documentSize();
+        sizedText = shown;
+        sizedFont = shownFont;
+        sizedAlignment = shownAlignment;
+        sized = QSize(qCeil(size.width()), qCeil(size.height()));
+    }
     const QMargins edges = contentsMargins();
-    const int extra = 2 * margin();
-    const QSize text = textSize();
-    return QSize(text.width() + extra + edges.left() + edges.right(),
-                 text.height() + extra + edges.top() + edges.bottom())
-        .expandedTo(minimumSize());
+    int across = 2 * margin() + edges.left() + edges.right();
+    int down = 2 * margin() + edges.top() + edges.bottom();
+    const int in = indentWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) - 2 * margin());
+    if (in > 0) {
+        const Qt::Alignment align = visualAlignment();
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            across += in;
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            down += in;
+    }
+    return QSize(sized.width() + across, sized.height() + down).expandedTo(minimumSize());
 }
 
 QSize TitleLabel::sizeHint() const
 {
-    // Unwrapped, a label's preferred size is its smallest.
-    return plainLayout() ? minimumSizeHint() : QLabel::sizeHint();
+    // Unwrapped, a title's preferred size is its smallest.
+    return rich() ? minimumSizeHint() : QLabel::sizeHint();
+}
+
+void TitleLabel::paintEvent(QPaintEvent *event)
+{
+    if (!rich()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect cr = textRect();
+    QTextDocument *doc = document(cr.width());
+    const qreal height = doc->documentLayout()->documentSize().height();
+    qreal top = 0;
+    if (alignment() & Qt::AlignVCenter)
+        top = qMax((cr.height() - height) / 2, qreal(0));
+    else if (alignment() & Qt::AlignBottom)
+        top = qMax(cr.height() - height, qreal(0));
+    const QRect shown = QRectF(cr.x(), cr.y() + top, cr.width(), cr.height()).toAlignedRect();
+
+    QStyleOption option;
+    option.initFrom(this);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = option.palette;
+    if (foregroundRole() != QPalette::Text && isEnabled())
+        context.palette.setColor(QPalette::Text, context.palette.color(foregroundRole()));
+    painter.translate(shown.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), shown.size()));
+    doc->documentLayout()->draw(&painter, context);
+}
+
+QString TitleLabel::anchorAt(const QPoint &pos) const
+{
+    if (!rich())
+        return QString();
+    const QRect cr = textRect();
+    QTextDocument *doc = document(cr.width());
+    const qreal height = doc->documentLayout()->documentSize().height();
+    qreal top = 0;
+    if (alignment() & Qt::AlignVCenter)
+        top = qMax((cr.height() - height) / 2, qreal(0));
+    else if (alignment() & Qt::AlignBottom)
+        top = qMax(cr.height() - height, qreal(0));
+    const QPointF at = QPointF(pos) - QPointF(cr.x(), cr.y() + top);
+    return doc->documentLayout()->anchorAt(at);
+}
+
+void TitleLabel::hover(const QString &anchor)
+{
+    if (anchor == hoveredAnchor)
+        return;
+    hoveredAnchor = anchor;
+    if (anchor.isEmpty())
+        unsetCursor();
+    else
+        setCursor(Qt::PointingHandCursor);
+    emit linkHovered(anchor);
+}
+
+void TitleLabel::mousePressEvent(QMouseEvent *event)
+{
+    // As a label's text control: the link is remembered, the press left to the parent.
+    if (event->button() == Qt::LeftButton)
+        pressedAnchor = anchorAt(event->pos());
+    event->ignore();
+}
+
+void TitleLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    hover(anchorAt(event->pos()));
+    event->ignore();
+}
+
+void TitleLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    // As a label's text control: released over a link, the one pressed on is followed, or
+    // the one under the mouse if none was.
+    event->ignore();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QString pressed = pressedAnchor;
+    pressedAnchor.clear();
+    const QString under = anchorAt(event->pos());
+    if (!under.isEmpty())
+        emit linkActivated(pressed.isEmpty() ? under : pressed);
+}
+
+void TitleLabel::leaveEvent(QEvent *event)
+{
+    hover(QString());
+    QLabel::leaveEvent(event);
 }

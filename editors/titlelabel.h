@@ -5,9 +5,10 @@
 
 class QTextDocument;
 
-// An editor's title: rich text only for its help link. A label asks its document for the
-// size three times, laying it out twice each time; this one lays a copy out once per text
-// and font and keeps the size, so the label's own document is laid out only to paint.
+// An editor's title: rich text only for its help link. A label keeps a text control and a
+// document of its own and lays it out nine times for its size hints; this one shows the
+// same from one document shared by all titles, set up for the title it paints or is asked
+// about, and keeps its size for its text and font.
 class TitleLabel : public QLabel
 {
     Q_OBJECT
@@ -18,13 +19,29 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
 private:
-    // Whether the hints follow from the text's size alone; otherwise QLabel answers.
-    bool plainLayout() const;
-    QSize textSize() const;
+    // Rich text, painted from the shared document; other texts are QLabel's own.
+    bool rich() const;
+    // The indent a label keeps its text at; frameIndent where a frame alone gives one.
+    int indentWidth(int frameIndent) const;
+    Qt::Alignment visualAlignment() const;
+    QRect textRect() const;
+    // The shared document holding this title, laid out at the given width (-1: unbounded).
+    QTextDocument *document(qreal width) const;
+    QString anchorAt(const QPoint &pos) const;
+    void hover(const QString &anchor);
 
     mutable QString sizedText;
     mutable QFont sizedFont;
     mutable int sizedAlignment = 0;
     mutable QSize sized;
+    QString pressedAnchor;
+    QString hoveredAnchor;
 };

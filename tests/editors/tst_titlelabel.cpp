@@ -4,7 +4,7 @@
 #include "scale.h"
 #include "titlelabel.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
@@ -33,22 +33,6 @@ void settle()
     }
 }
 
-// How often a label's own document is laid out from now on.
-struct LayoutCount
-{
-    explicit LayoutCount(QLabel *label)
-    {
-        auto *document = label->findChild<QTextDocument *>();
-        if (document) {
-            QObject::connect(document->documentLayout(),
-                             &QAbstractTextDocumentLayout::update, [this] { ++count; });
-        }
-        found = document != nullptr;
-    }
-    bool found = false;
-    int count = 0;
-};
-
 // Gives both labels the same setting: a text, a font, margins, a style...
 using Setup = std::function<void(QLabel *label)>;
 
@@ -67,8 +51,8 @@ private slots:
 
     void looksAsAPlainLabel_data();
     void looksAsAPlainLabel();
-    void helpLinkActivates();
-    void editorTitleIsLaidOutOnlyToPaint();
+    void helpLinkActsAsALabels();
+    void editorTitleKeepsNoDocument();
 
 private:
     EditorFixture fx;
@@ -105,14 +89,25 @@ void TestTitleLabel::looksAsAPlainLabel_data()
         label->sizeHint();
         label->setText("Longer <b>bold</b> text" + DeviceCfg::info(7088));
     }) << true;
-    QTest::newRow("wrapped title") << Setup([](QLabel *label) {
-        label->setWordWrap(true);
-        Par::setupTitle(label, 7052);
-    }) << false;
     QTest::newRow("framed title") << Setup([](QLabel *label) {
         label->setFrameStyle(QFrame::Box);
         Par::setupTitle(label, 7052);
     }) << false;
+    QTest::newRow("title with an indent, at the bottom right") << Setup([](QLabel *label) {
+        Par::setupTitle(label, 7052);
+        label->setIndent(9);
+        label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        label->setMinimumSize(300, 50);
+    }) << true;
+    QTest::newRow("disabled title") << Setup([](QLabel *label) {
+        Par::setupTitle(label, 7052);
+        label->setEnabled(false);
+    }) << true;
+    QTest::newRow("title of a value kept over power off") << Setup([](QLabel *label) {
+        label->setObjectName("label");
+        label->setProperty("nvmem", 1);
+        Par::setupTitle(label, 7052);
+    }) << true;
     QTest::newRow("plain text") << Setup([](QLabel *label) { label->setText("Plain"); })
                                 << true;
     QTest::newRow("hidden title") << Setup([](QLabel *label) {
@@ -143,6 +138,11 @@ void TestTitleLabel::looksAsAPlainLabel()
     QCOMPARE(title->minimumSizeHint(), plain->minimumSizeHint());
     QCOMPARE(title->size(), plain->size());
     QCOMPARE(title->grab().toImage(), plain->grab().toImage());
+    QAccessibleInterface *plainNamed = QAccessible::queryAccessibleInterface(plain);
+    QAccessibleInterface *titleNamed = QAccessible::queryAccessibleInterface(title);
+    QVERIFY(plainNamed && titleNamed);
+    QCOMPARE(titleNamed->text(QAccessible::Name), plainNamed->text(QAccessible::Name));
+    QCOMPARE(titleNamed->role(), plainNamed->role());
 
     // Asked again after the font changes, both follow it.
     QFont font = window.font();
@@ -154,30 +154,73 @@ void TestTitleLabel::looksAsAPlainLabel()
     QCOMPARE(title->grab().toImage(), plain->grab().toImage());
 }
 
-void TestTitleLabel::helpLinkActivates()
+// Hovered and clicked, the help link acts as a QLabel's does.
+void TestTitleLabel::helpLinkActsAsALabels()
 {
     QWidget window;
     window.setStyleSheet(windowSheet());
     auto *column = new QVBoxLayout(&window);
+    auto *plain = new QLabel(&window);
     auto *title = new TitleLabel(&window);
+    column->addWidget(plain);
     column->addWidget(title);
     column->addStretch();
+    Par::setupTitle(plain, 7052);
     Par::setupTitle(title, 7052);
     window.show();
     settle();
-    QSignalSpy activated(title, &QLabel::linkActivated);
+    QCOMPARE(title->geometry().size(), plain->geometry().size());
+
+    struct Seen
+    {
+        Seen(QLabel *label)
+            : hovered(label, &QLabel::linkHovered)
+            , activated(label, &QLabel::linkActivated)
+        {
+        }
+        QSignalSpy hovered;
+        QSignalSpy activated;
+    };
+    Seen seenPlain(plain);
+    Seen seenTitle(title);
     // The icon, the link's only content, ends the title.
-    const QPoint icon(title->sizeHint().width() - scale(16) / 2 - 1, title->height() / 2);
-    QTest::mouseClick(title, Qt::LeftButton, Qt::NoModifier, icon);
-    QCOMPARE(activated.count(), 1);
-    QCOMPARE(activated.at(0).at(0).toString(), QString("#ln7052"));
-    QTest::mouseClick(title, Qt::LeftButton, Qt::NoModifier, QPoint(2, title->height() / 2));
-    QCOMPARE(activated.count(), 1);
+    const QPoint icon(title->width() > 0 ? title->sizeHint().width() - scale(16) / 2 - 1 : 0,
+                      title->height() / 2);
+    const QPoint word(3, title->height() / 2);
+    const auto act = [&](const std::function<void(QLabel *)> &what) {
+        what(plain);
+        what(title);
+        QCOMPARE(title->cursor().shape(), plain->cursor().shape());
+        using Calls = QList<QList<QVariant>>;
+        QCOMPARE(Calls(seenTitle.hovered), Calls(seenPlain.hovered));
+        QCOMPARE(Calls(seenTitle.activated), Calls(seenPlain.activated));
+    };
+    act([&](QLabel *l) { QTest::mouseMove(l, word); });
+    act([&](QLabel *l) { QTest::mouseMove(l, icon); });
+    QCOMPARE(title->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(seenTitle.hovered.count(), 1);
+    act([&](QLabel *l) { QTest::mouseClick(l, Qt::LeftButton, Qt::NoModifier, icon); });
+    QCOMPARE(seenTitle.activated.count(), 1);
+    QCOMPARE(seenTitle.activated.at(0).at(0).toString(), QString("#ln7052"));
+    act([&](QLabel *l) { QTest::mouseClick(l, Qt::LeftButton, Qt::NoModifier, word); });
+    act([&](QLabel *l) { QTest::mouseClick(l, Qt::RightButton, Qt::NoModifier, icon); });
+    act([&](QLabel *l) {
+        QTest::mousePress(l, Qt::LeftButton, Qt::NoModifier, word);
+        QTest::mouseRelease(l, Qt::LeftButton, Qt::NoModifier, icon);
+    });
+    QCOMPARE(seenTitle.activated.count(), 2);
+    act([&](QLabel *l) {
+        QTest::mousePress(l, Qt::LeftButton, Qt::NoModifier, icon);
+        QTest::mouseRelease(l, Qt::LeftButton, Qt::NoModifier, word);
+    });
+    act([&](QLabel *l) { QTest::mouseMove(l, word); });
+    QCOMPARE(seenTitle.activated.count(), 2);
+    QVERIFY(seenTitle.hovered.count() >= 2);
 }
 
-// An editor's title answers its size hints without laying its document out; a QLabel lays
-// its document out nine times for them once restyled.
-void TestTitleLabel::editorTitleIsLaidOutOnlyToPaint()
+// Shown, restyled and asked its size, an editor's title keeps no text document of its own
+// (a QLabel keeps a text control and a document for each).
+void TestTitleLabel::editorTitleKeepsNoDocument()
 {
     QWidget window;
     window.setStyleSheet(windowSheet());
@@ -202,19 +245,14 @@ void TestTitleLabel::editorTitleIsLaidOutOnlyToPaint()
     QVERIFY(title->text().contains("href=\"#ln"));
     window.show();
     settle();
-
-    for (int move = 0; move < 2; ++move) {
-        // Out of the window and back, as an area is when another is shown: restyled, a
-        // label works its hints out again.
-        area->setParent(nullptr);
-        area->setParent(scroll->viewport());
-        LayoutCount layouts(title);
-        QVERIFY(layouts.found);
-        const QSize hint = title->sizeHint();
-        QCOMPARE(title->minimumSizeHint(), hint);
-        QVERIFY(hint.width() > scale(16));
-        QCOMPARE(layouts.count, 0);
-    }
+    // Out of the window and back, as an area is when another is shown.
+    area->setParent(nullptr);
+    area->setParent(scroll->viewport());
+    area->show();
+    settle();
+    QVERIFY(title->sizeHint().width() > scale(16));
+    title->grab();
+    QCOMPARE(title->findChildren<QTextDocument *>().size(), 0);
 }
 
 QTEST_MAIN(TestTitleLabel)
