@@ -3,7 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHash>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -284,8 +289,24 @@ void TitleLabel::mouseReleaseEvent(QMouseEvent *event)
         emit linkActivated(pressed.isEmpty() ? under : pressed);
 }
 
-void TitleLabel::leaveEvent(QEvent *event)
+void TitleLabel::contextMenuEvent(QContextMenuEvent *event)
 {
-    hover(QString());
-    QLabel::leaveEvent(event);
+    const QString anchor = anchorAt(event->pos());
+    if (anchor.isEmpty()) {
+        QLabel::contextMenuEvent(event);
+        return;
+    }
+    // A label's text control's menu over a link: its address to copy, in Qt's own words.
+    const char *const context = "QWidgetTextControl";
+    auto *menu = new QMenu(this);
+    QAction *copy = menu->addAction(QCoreApplication::translate(context, "Copy &Link Location"));
+    copy->setObjectName(QStringLiteral("link-copy"));
+    connect(copy, &QAction::triggered, menu, [anchor] {
+        auto *data = new QMimeData;
+        data->setText(anchor);
+        QGuiApplication::clipboard()->setMimeData(data);
+    });
+    event->accept();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

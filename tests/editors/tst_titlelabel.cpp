@@ -5,7 +5,10 @@
 #include "titlelabel.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -52,6 +55,7 @@ private slots:
     void looksAsAPlainLabel_data();
     void looksAsAPlainLabel();
     void helpLinkActsAsALabels();
+    void contextMenuAsALabels();
     void editorTitleKeepsNoDocument();
 
 private:
@@ -216,6 +220,58 @@ void TestTitleLabel::helpLinkActsAsALabels()
     act([&](QLabel *l) { QTest::mouseMove(l, word); });
     QCOMPARE(seenTitle.activated.count(), 2);
     QVERIFY(seenTitle.hovered.count() >= 2);
+}
+
+// Its context menu is a QLabel's: the link's address to copy over the link, none elsewhere.
+void TestTitleLabel::contextMenuAsALabels()
+{
+    QWidget window;
+    window.setStyleSheet(windowSheet());
+    auto *column = new QVBoxLayout(&window);
+    auto *plain = new QLabel(&window);
+    auto *title = new TitleLabel(&window);
+    column->addWidget(plain);
+    column->addWidget(title);
+    column->addStretch();
+    Par::setupTitle(plain, 7052);
+    Par::setupTitle(title, 7052);
+    window.show();
+    settle();
+    const QPoint icon(title->sizeHint().width() - scale(16) / 2 - 1, title->height() / 2);
+    const QPoint word(3, title->height() / 2);
+    struct Menu
+    {
+        bool accepted = false;
+        QStringList actions;
+        QString copied;
+    };
+    const auto menuOf = [](QLabel *label, const QPoint &at) {
+        Menu menu;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, label->mapToGlobal(at));
+        QCoreApplication::sendEvent(label, &event);
+        menu.accepted = event.isAccepted();
+        settle();
+        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : popup->actions())
+                menu.actions << action->text();
+            if (!popup->actions().isEmpty()) {
+                QApplication::clipboard()->clear();
+                popup->actions().first()->trigger();
+                menu.copied = QApplication::clipboard()->text();
+            }
+            popup->close();
+            settle();
+        }
+        return menu;
+    };
+    for (const QPoint &at : {icon, word}) {
+        const Menu fromPlain = menuOf(plain, at);
+        const Menu fromTitle = menuOf(title, at);
+        QCOMPARE(fromTitle.accepted, fromPlain.accepted);
+        QCOMPARE(fromTitle.actions, fromPlain.actions);
+        QCOMPARE(fromTitle.copied, fromPlain.copied);
+        QCOMPARE(fromTitle.copied, at == icon ? QString("#ln7052") : QString());
+    }
 }
 
 // Shown, restyled and asked its size, an editor's title keeps no text document of its own
