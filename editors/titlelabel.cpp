@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCache>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -11,7 +12,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
@@ -19,18 +19,20 @@
 #include <QTextOption>
 #include <QtMath>
 
-#include <memory>
-
 namespace {
 
-// Images of the titles (the info icon) decoded once for all of them.
-class SharedDocument : public QTextDocument
+// The built-in images of the titles (the info icon) decoded once for all of them; the
+// program's resources are few, other images are not kept.
+class TitleDocument : public QTextDocument
 {
 protected:
     QVariant loadResource(int type, const QUrl &name) override
     {
+        const QString address = name.toString();
+        if (name.scheme() != QLatin1String("qrc") && !address.startsWith(QLatin1Char(':')))
+            return QTextDocument::loadResource(type, name);
         static QHash<QPair<int, QString>, QVariant> loaded;
-        const auto key = qMakePair(type, name.toString());
+        const auto key = qMakePair(type, address);
         auto it = loaded.constFind(key);
         if (it == loaded.constEnd())
             it = loaded.insert(key, QTextDocument::loadResource(type, name));
@@ -38,21 +40,17 @@ protected:
     }
 };
 
-struct Shared
+// The titles painted last, each laid out at the width it was painted at.
+struct Laid
 {
-    std::unique_ptr<SharedDocument> document;
-    // What the document holds now.
-    QPointer<const QLabel> owner;
-    QString text;
-    QFont font;
-    int alignment = 0;
+    TitleDocument document;
     qreal width = -2;
 };
 
-Shared &shared()
+QCache<QString, Laid> &laidOut()
 {
-    static Shared s;
-    return s;
+    static QCache<QString, Laid> titles(TitleLabel::keptLayouts);
+    return titles;
 }
 
 // A title is named by its text without markup, as a label's rich text is.
@@ -135,19 +133,17 @@ QRect TitleLabel::textRect() const
 
 QTextDocument *TitleLabel::document(qreal width) const
 {
-    Shared &s = shared();
-    const QString shown = text();
-    const QFont shownFont = font();
-    const int shownAlignment = int(alignment());
-    if (s.owner != this || s.text != shown || s.font != shownFont
-        || s.alignment != shownAlignment) {
-        // Set up as QLabel sets up its own, afresh: a document keeps formats of the
-        // fonts it had before.
-        s.document.reset(new SharedDocument);
-        QTextDocument &doc = *s.document;
+    // Titles of the same text and font look the same: they share their document.
+    const QString key = QString::number(int(alignment())) + QLatin1Char(' ') + font().key()
+                        + QLatin1Char(' ') + text();
+    Laid *laid = laidOut().object(key);
+    if (!laid) {
+        laid = new Laid;
+        // Set up as QLabel sets up its own; laid out once, when its layout is first asked.
+        QTextDocument &doc = laid->document;
         doc.setUndoRedoEnabled(false);
-        doc.setDefaultFont(shownFont);
-        doc.setHtml(shown);
+        doc.setDefaultFont(font());
+        doc.setHtml(text());
         QTextOption option = doc.defaultTextOption();
         option.setAlignment(alignment());
         option.setWrapMode(QTextOption::ManualWrap);
@@ -155,17 +151,13 @@ QTextDocument *TitleLabel::document(qreal width) const
         QTextFrameFormat frame = doc.rootFrame()->frameFormat();
         frame.setMargin(0);
         doc.rootFrame()->setFrameFormat(frame);
-        s.owner = this;
-        s.text = shown;
-        s.font = shownFont;
-        s.alignment = shownAlignment;
-        s.width = -2;
+        laidOut().insert(key, laid);
     }
-    if (s.width != width) {
-        s.document->setTextWidth(width);
-        s.width = width;
+    if (laid->width != width) {
+        laid->document.setTextWidth(width);
+        laid->width = width;
     }
-    return s.document.get();
+    return &laid->document;
 }
 
 QSize TitleLabel::minimumSizeHint() const

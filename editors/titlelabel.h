@@ -6,15 +6,18 @@
 class QTextDocument;
 
 // An editor's title: rich text only for its help link. A label keeps a text control and a
-// document of its own and lays it out nine times for its size hints; this one shows the
-// same from one document shared by all titles, set up for the title it paints or is asked
-// about, and keeps its size for its text and font.
+// document of its own and lays it out nine times for its size hints; this one looks and
+// acts the same from documents kept for the titles painted last, and keeps its size for
+// its text and font.
 class TitleLabel : public QLabel
 {
     Q_OBJECT
 
 public:
     explicit TitleLabel(QWidget *parent = nullptr);
+
+    // Titles whose laid-out text is kept; others are laid out again when painted.
+    static constexpr int keptLayouts = 16;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,7 +36,7 @@ private:
     int indentWidth(int frameIndent) const;
     Qt::Alignment visualAlignment() const;
     QRect textRect() const;
-    // The shared document holding this title, laid out at the given width (-1: unbounded).
+    // A document holding this title, laid out at the given width (-1: unbounded).
     QTextDocument *document(qreal width) const;
     QString anchorAt(const QPoint &pos) const;
     void hover(const QString &anchor);
