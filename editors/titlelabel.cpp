@@ -134,8 +134,8 @@ QRect TitleLabel::textRect() const
 QTextDocument *TitleLabel::document(qreal width) const
 {
     // Titles of the same text and font look the same: they share their document.
-    const QString key = QString::number(int(alignment())) + QLatin1Char(' ') + font().key()
-                        + QLatin1Char(' ') + text();
+    const QString key = QString::number(int(alignment())) + (wordWrap() ? " w " : " ")
+                        + font().key() + QLatin1Char(' ') + text();
     Laid *laid = laidOut().object(key);
     if (!laid) {
         laid = new Laid;
@@ -146,7 +146,7 @@ QTextDocument *TitleLabel::document(qreal width) const
         doc.setHtml(text());
         QTextOption option = doc.defaultTextOption();
         option.setAlignment(alignment());
-        option.setWrapMode(QTextOption::ManualWrap);
+        option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
         doc.setDefaultTextOption(option);
         QTextFrameFormat frame = doc.rootFrame()->frameFormat();
         frame.setMargin(0);
@@ -154,31 +154,24 @@ QTextDocument *TitleLabel::document(qreal width) const
         laidOut().insert(key, laid);
     }
     if (laid->width != width) {
-        laid->document.setTextWidth(width);
+        if (width == adjusted)
+            laid->document.adjustSize();
+        else
+            laid->document.setTextWidth(width);
         laid->width = width;
     }
     return &laid->document;
 }
 
-QSize TitleLabel::minimumSizeHint() const
+QSize TitleLabel::sizeFor(int width) const
 {
-    if (!rich())
-        return QLabel::minimumSizeHint();
-    ensurePolished();
-    const QString shown = text();
-    const QFont shownFont = font();
-    const int shownAlignment = int(alignment());
-    if (!sized.isValid() || shown != sizedText || shownFont != sizedFont
-        || shownAlignment != sizedAlignment) {
-        const QSizeF size = document(-1)->documentLayout()->documentSize();
-        sizedText = shown;
-        sizedFont = shownFont;
-        sizedAlignment = shownAlignment;
-        sized = QSize(qCeil(size.width()), qCeil(size.height()));
-    }
+    // As QLabel works its sizes out: the text's size at the width left for it, unbounded
+    // when not wrapped, and a width of the document's choosing for none given.
+    if (minimumWidth() > 0)
+        width = qMax(width, minimumWidth());
     const QMargins edges = contentsMargins();
-    int across = 2 * margin() + edges.left() + edges.right();
-    int down = 2 * margin() + edges.top() + edges.bottom();
+    int across = 2 * margin();
+    int down = 2 * margin();
     const int in = indentWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) - 2 * margin());
     if (in > 0) {
         const Qt::Alignment align = visualAlignment();
@@ -187,13 +180,49 @@ QSize TitleLabel::minimumSizeHint() const
         if (align & (Qt::AlignTop | Qt::AlignBottom))
             down += in;
     }
-    return QSize(sized.width() + across, sized.height() + down).expandedTo(minimumSize());
+    qreal textWidth = -1;
+    if (wordWrap())
+        textWidth = width >= 0 ? qMax(width - across - edges.left() - edges.right(), 0) : adjusted;
+    const QString shown = text();
+    const QFont shownFont = font();
+    const int shownAlignment = int(alignment()) | (wordWrap() ? wrapped : 0);
+    if (!sized.isValid() || textWidth != sizedWidth || shown != sizedText
+        || shownFont != sizedFont || shownAlignment != sizedAlignment) {
+        const QSizeF size = document(textWidth)->documentLayout()->documentSize();
+        sizedText = shown;
+        sizedFont = shownFont;
+        sizedAlignment = shownAlignment;
+        sizedWidth = textWidth;
+        sized = QSize(qCeil(size.width()), qCeil(size.height()));
+    }
+    return QSize(sized.width() + across + edges.left() + edges.right(),
+                 sized.height() + down + edges.top() + edges.bottom())
+        .expandedTo(minimumSize());
+}
+
+QSize TitleLabel::minimumSizeHint() const
+{
+    if (!rich())
+        return QLabel::minimumSizeHint();
+    ensurePolished();
+    const QSize preferred = sizeFor(-1);
+    if (!wordWrap())
+        return preferred;
+    // Wrapped: as narrow as its longest word, as low as one line.
+    return QSize(sizeFor(0).width(), qMin(sizeFor(QWIDGETSIZE_MAX).height(), preferred.height()));
 }
 
 QSize TitleLabel::sizeHint() const
 {
-    // Unwrapped, a title's preferred size is its smallest.
-    return rich() ? minimumSizeHint() : QLabel::sizeHint();
+    if (!rich())
+        return QLabel::sizeHint();
+    ensurePolished();
+    return sizeFor(-1);
+}
+
+int TitleLabel::heightForWidth(int width) const
+{
+    return rich() ? sizeFor(width).height() : QLabel::heightForWidth(width);
 }
 
 void TitleLabel::paintEvent(QPaintEvent *event)

@@ -21,6 +21,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,12 +39,18 @@ private:
     QRect textRect() const;
     // A document holding this title, laid out at the given width (-1: unbounded).
     QTextDocument *document(qreal width) const;
+    // The label's size for a width, as QLabel gives it; -1: the width it prefers.
+    QSize sizeFor(int width) const;
+    // A text width: the one the document adjusts itself to.
+    static constexpr qreal adjusted = -3;
+    static constexpr int wrapped = 0x100000;
     QString anchorAt(const QPoint &pos) const;
     void hover(const QString &anchor);
 
     mutable QString sizedText;
     mutable QFont sizedFont;
     mutable int sizedAlignment = 0;
+    mutable qreal sizedWidth = -2;
     mutable QSize sized;
     QString pressedAnchor;
     QString hoveredAnchor;

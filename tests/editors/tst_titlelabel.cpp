@@ -93,6 +93,18 @@ void TestTitleLabel::looksAsAPlainLabel_data()
         label->sizeHint();
         label->setText("Longer <b>bold</b> text" + DeviceCfg::info(7088));
     }) << true;
+    const auto wrappedTitle = [](QLabel *label) {
+        label->setWordWrap(true);
+        label->setText("A title long enough to wrap in a narrow window, as some translations "
+                       "are" + DeviceCfg::info(7052));
+    };
+    QTest::newRow("wrapped title") << Setup(wrappedTitle) << false;
+    QTest::newRow("wrapped title in the window's style") << Setup(wrappedTitle) << true;
+    QTest::newRow("wrapped title, padded, with a margin") << Setup([=](QLabel *label) {
+        wrappedTitle(label);
+        label->setStyleSheet("padding: 3px 7px 2px 1px;");
+        label->setMargin(2);
+    }) << true;
     QTest::newRow("framed title") << Setup([](QLabel *label) {
         label->setFrameStyle(QFrame::Box);
         Par::setupTitle(label, 7052);
@@ -140,6 +152,14 @@ void TestTitleLabel::looksAsAPlainLabel()
     settle();
     QCOMPARE(title->sizeHint(), plain->sizeHint());
     QCOMPARE(title->minimumSizeHint(), plain->minimumSizeHint());
+    QCOMPARE(title->size(), plain->size());
+    QCOMPARE(title->hasHeightForWidth(), plain->hasHeightForWidth());
+    for (int width : {0, 40, 120, 300, 2000})
+        QCOMPARE(title->heightForWidth(width), plain->heightForWidth(width));
+    QCOMPARE(title->grab().toImage(), plain->grab().toImage());
+    // Narrower than its text, a wrapped title shows more lines.
+    window.resize(180, 400);
+    settle();
     QCOMPARE(title->size(), plain->size());
     QCOMPARE(title->grab().toImage(), plain->grab().toImage());
     QAccessibleInterface *plainNamed = QAccessible::queryAccessibleInterface(plain);
