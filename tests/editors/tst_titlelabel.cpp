@@ -105,6 +105,12 @@ void TestTitleLabel::looksAsAPlainLabel_data()
         label->setStyleSheet("padding: 3px 7px 2px 1px;");
         label->setMargin(2);
     }) << true;
+    QTest::newRow("colour title: wrapped, at the bottom, expanding") << Setup([=](QLabel *label) {
+        wrappedTitle(label);
+        label->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignBottom);
+        label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        label->setMinimumHeight(90);
+    }) << true;
     QTest::newRow("framed title") << Setup([](QLabel *label) {
         label->setFrameStyle(QFrame::Box);
         Par::setupTitle(label, 7052);
