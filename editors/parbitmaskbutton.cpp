@@ -2,6 +2,7 @@
 
 #include "modelwindow.h"
 #include "multistagebutton.h"
+#include "titlelabel.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -118,7 +119,7 @@ void ParBitmaskButton::mouseReleaseEvent(QMouseEvent *)
     dialog.setWindowTitle(tr("Select channels"));
     auto *layout = new QVBoxLayout(&dialog);
 
-    auto *title = new QLabel(&dialog);
+    auto *title = new TitleLabel(&dialog);
     setupTitle(title, unsigned(id));
     layout->addWidget(title);
     if (secondPlane) {
