@@ -225,6 +225,16 @@ int TitleLabel::heightForWidth(int width) const
     return rich() ? sizeFor(width).height() : QLabel::heightForWidth(width);
 }
 
+qreal TitleLabel::textTop(const QRect &cr, QTextDocument *doc) const
+{
+    const qreal height = doc->documentLayout()->documentSize().height();
+    if (alignment() & Qt::AlignVCenter)
+        return qMax((cr.height() - height) / 2, qreal(0));
+    if (alignment() & Qt::AlignBottom)
+        return qMax(cr.height() - height, qreal(0));
+    return 0;
+}
+
 void TitleLabel::paintEvent(QPaintEvent *event)
 {
     if (!rich()) {
@@ -235,12 +245,7 @@ void TitleLabel::paintEvent(QPaintEvent *event)
     drawFrame(&painter);
     const QRect cr = textRect();
     QTextDocument *doc = document(cr.width());
-    const qreal height = doc->documentLayout()->documentSize().height();
-    qreal top = 0;
-    if (alignment() & Qt::AlignVCenter)
-        top = qMax((cr.height() - height) / 2, qreal(0));
-    else if (alignment() & Qt::AlignBottom)
-        top = qMax(cr.height() - height, qreal(0));
+    const qreal top = textTop(cr, doc);
     const QRect shown = QRectF(cr.x(), cr.y() + top, cr.width(), cr.height()).toAlignedRect();
 
     QStyleOption option;
@@ -260,12 +265,7 @@ QString TitleLabel::anchorAt(const QPoint &pos) const
         return QString();
     const QRect cr = textRect();
     QTextDocument *doc = document(cr.width());
-    const qreal height = doc->documentLayout()->documentSize().height();
-    qreal top = 0;
-    if (alignment() & Qt::AlignVCenter)
-        top = qMax((cr.height() - height) / 2, qreal(0));
-    else if (alignment() & Qt::AlignBottom)
-        top = qMax(cr.height() - height, qreal(0));
+    const qreal top = textTop(cr, doc);
     const QPointF at = QPointF(pos) - QPointF(cr.x(), cr.y() + top);
     return doc->documentLayout()->anchorAt(at);
 }

@@ -39,6 +39,8 @@ private:
     QRect textRect() const;
     // A document holding this title, laid out at the given width (-1: unbounded).
     QTextDocument *document(qreal width) const;
+    // How far below the top of the text rectangle the laid-out doc begins.
+    qreal textTop(const QRect &cr, QTextDocument *doc) const;
     // The label's size for a width, as QLabel gives it; -1: the width it prefers.
     QSize sizeFor(int width) const;
     // A text width: the one the document adjusts itself to.
