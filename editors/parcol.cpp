@@ -3,6 +3,8 @@
 #include "colorcode.h"
 #include "ui_parcol.h"
 
+#include <QSignalBlocker>
+
 ParCol::ParCol(QWidget *parent, CfgParM<unsigned short, 0xA000000> *par)
     : Par(parent)
     , ui(new Ui_ParCol)
@@ -29,5 +31,6 @@ void ParCol::colChange(QColor const &c)
 
 void ParCol::sync()
 {
+    const QSignalBlocker quiet(ui->col);
     ui->col->setCurrentColor(ColorCode::toColor(*par));
 }

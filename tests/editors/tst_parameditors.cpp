@@ -356,6 +356,12 @@ void TestParamEditors::colourSync()
     QCOMPARE(editor.ui->col->currentColor(), QColor(0, 0, 248));
     QCOMPARE(int(par), int(ColorCode::fromRgb(qRgb(0, 0, 255))));
     QVERIFY(model->changes.isEmpty());
+
+    // With reporting on (a Load's resynchronisation) it is shown only, not reported.
+    par = ColorCode::fromRgb(qRgb(255, 0, 0));
+    editor.sync();
+    QCOMPARE(editor.ui->col->currentColor(), QColor(248, 0, 0));
+    QVERIFY(model->changes.isEmpty());
 }
 
 void TestParamEditors::backgroundModes_data()
