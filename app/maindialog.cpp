@@ -303,7 +303,6 @@ void MainDialog::writeTextPool(unsigned char *image, int used, const QList<int> 
     // Texts packed while edits are not reported stay in the image.
     if (Par::disableUpdates != 0)
         return;
-    ++Par::reports;
     // Packed again before the last packing was sent: the pool as it is now, and every
     // word that moved since.
     textImage = image;
@@ -488,8 +487,8 @@ void MainDialog::checkBoard()
 
 void MainDialog::boardLeft()
 {
+    // Its changed() offers the commands.
     session.boardLeft();
-    offerCommands();
 }
 
 DeviceCfg *MainDialog::modelOf(const QObject *button)
@@ -594,7 +593,9 @@ void MainDialog::readBoard()
             session.beginJob();
     }
     session.readEnded(failed);
-    heldIncomplete = failed;
+    // A board that left after its last frame leaves its bytes under the editors of the
+    // one shown: held, not shown, so not to be saved.
+    heldIncomplete = failed || session.id() != reading;
     if (failed) {
         if (!windowClosed)
             QMessageBox::critical(this, QObject::tr("Load"), QObject::tr(Edition::readFailed));

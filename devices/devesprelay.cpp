@@ -170,6 +170,21 @@ void DevEspRelay::upload(const QString &path)
         return;
     }
 
+    const bool sent = sendImage(image);
+    // Told once the transfer is over, so that the board, back after its restart, can be
+    // read while the box is open; an interface replaced meanwhile goes once it is closed.
+    const ModelWindow::Opened opened;
+    if (!sent) {
+        uploadFailed();
+        return;
+    }
+    QMessageBox::information(container, tr("Firmware"),
+                             tr("The firmware was sent. The device restarts with it."));
+}
+
+bool DevEspRelay::sendImage(const QByteArray &image)
+{
+    const int size = image.size();
     QByteArray header(4, '\0');
     for (int i = 0; i < 4; ++i)
         header[i] = char(quint32(size) >> (8 * i));
@@ -177,10 +192,8 @@ void DevEspRelay::upload(const QString &path)
     // A transfer of its own: the frames go to the board connected now and to no other,
     // and the window takes no other command until it is over.
     ModelWindow::Acting transfer(ModelWindow::session(), ModelWindow::Use::Write);
-    if (!sendFrame(0, header)) {
-        uploadFailed();
-        return;
-    }
+    if (!sendFrame(0, header))
+        return false;
 
     QProgressBar *bar = ModelWindow::current->progrssBar();
     bar->setRange(0, size);
@@ -194,21 +207,16 @@ void DevEspRelay::upload(const QString &path)
         const int n = qMin(rest, DevIo::maxFirmwareFrame);
         // The parameter counts the bytes still to come, this frame included.
         const auto param = static_cast<unsigned short>(rest & 0xFFFF);
-        if (!sendFrame(param, image.mid(offset, n))) {
-            uploadFailed();
-            return;
-        }
+        if (!sendFrame(param, image.mid(offset, n)))
+            return false;
         rest -= n;
         offset += n;
         bar->setValue(offset);
     }
     bar->hide();
     BoardIo *io = ModelWindow::link();
-    if (!io) {
-        uploadFailed();
-        return;
-    }
+    if (!io)
+        return false;
     io->reset();
-    QMessageBox::information(container, tr("Firmware"),
-                             tr("The firmware was sent. The device restarts with it."));
+    return true;
 }

@@ -47,5 +47,7 @@ public slots:
     void firmwareUpdate();
 
 private:
+    // The frames of the image and the reset, as one transfer; false once one fails.
+    bool sendImage(const QByteArray &image);
     void uploadFailed();
 };

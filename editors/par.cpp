@@ -12,7 +12,6 @@
 #include <QVariant>
 
 int Par::disableUpdates = 0;
-unsigned int Par::reports = 0;
 
 Par::Par(QWidget *parent)
     : QWidget(parent)
@@ -22,7 +21,6 @@ Par::Par(QWidget *parent)
 void Par::memoryChange(int id, int size)
 {
     if (disableUpdates == 0 && DeviceCfg::current) {
-        ++reports;
         // The window sends it when the link is free, and knows whether it arrived.
         if (ModelWindow::current)
             ModelWindow::current->deliverEdit(id, size);

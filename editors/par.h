@@ -28,9 +28,6 @@ public:
 
     // Nesting counter; reports are dropped while it is non-zero.
     static int disableUpdates;
-    // Edits reported so far in the run, text edits included; the window compares it to
-    // tell whether the configuration shown changed since a point.
-    static unsigned int reports;
 
     // Conventions the editors share.
 

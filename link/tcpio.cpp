@@ -332,7 +332,7 @@ void TcpIo::abandon()
 
 void TcpIo::oneBoardAtATime()
 {
-    QMessageBox::information(nullptr, tr("Connection"), tr("A device is already connected."));
+    QMessageBox::information(dialogParent, tr("Connection"), tr("A device is already connected."));
 }
 
 void TcpIo::refuseVersion()
@@ -375,8 +375,11 @@ void TcpIo::send(TcpBuffer *buf)
         unrequestedStart.clear();
     }
     const qint64 size = buf->length + 2;
-    if (tcp->write(reinterpret_cast<const char *>(buf), size) != size)
+    if (tcp->write(reinterpret_cast<const char *>(buf), size) != size) {
+        // A bridge answers no write: this is the only sign that one did not go.
+        ++failures;
         qDebug("Error send");
+    }
 }
 
 void TcpIo::takeUnrequested(const QByteArray &bytes)

@@ -1,5 +1,6 @@
 #include "simdynamic.h"
 
+#include "littleendian.h"
 #include "simboard.h"
 
 #include <QMutexLocker>
@@ -8,12 +9,16 @@ namespace {
 
 QByteArray u16(int value)
 {
-    return QByteArray(1, char(value & 0xFF)) + char((value >> 8) & 0xFF);
+    QByteArray bytes(2, '\0');
+    LittleEndian::writeU16(bytes.data(), unsigned(value));
+    return bytes;
 }
 
 QByteArray u32(quint32 value)
 {
-    return u16(int(value & 0xFFFF)) + u16(int(value >> 16));
+    QByteArray bytes(4, '\0');
+    LittleEndian::writeU32(bytes.data(), value);
+    return bytes;
 }
 
 QByteArray record(quint32 place, int type, const QByteArray &body)

@@ -17,6 +17,7 @@
 #include "devio.h"
 #include "maindialog.h"
 #include "par.h"
+#include "storereset.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,15 +121,6 @@ QList<Block> describe(int n, int uids)
     return blocks;
 }
 
-void clearStore()
-{
-    for (CfgParHost &list : CfgPar::host) {
-        while (list.firstPar)
-            delete list.firstPar;
-        list.lastLink = nullptr;
-        list.parCount = 0;
-    }
-}
 
 // Parses the blocks into the store; false when the stream failed.
 bool parse(const QList<Block> &blocks)
@@ -159,14 +151,14 @@ double residentMb()
 void storeAlone(int n, int uids)
 {
     const QList<Block> blocks = describe(n, uids);
-    clearStore();
+    clearGroups();
     int rounds = 0;
     double firstCpu = 0;
     double againCpu = 0;
     bool ok = true;
     // Enough rounds for a second of work or more, at least three.
     while (rounds < 3 || firstCpu + againCpu < 1.0) {
-        clearStore();
+        clearGroups();
         double t0 = cpuSeconds();
         ok = parse(blocks);
         firstCpu += cpuSeconds() - t0;
@@ -178,7 +170,7 @@ void storeAlone(int n, int uids)
             break;
     }
     const int listed = CfgPar::host[1].parCount;
-    clearStore();
+    clearGroups();
     std::printf("store  %6d records of %5d UIDs: first %9.3f ms (%6.3f us/record), "
                 "again %9.3f ms (%6.3f us/record), %5d listed%s\n",
                 n, uids, 1e3 * firstCpu / rounds, 1e6 * firstCpu / rounds / n,
@@ -189,7 +181,7 @@ void storeAlone(int n, int uids)
 void wholeRead(MainDialog &window, DescriptionLink &link, int n)
 {
     link.blocks = describe(n, n);
-    clearStore();
+    clearGroups();
     auto *container = new QWidget;
     auto *model = new DevCom2(&window);
     model->createInterface(container);
@@ -213,7 +205,7 @@ void wholeRead(MainDialog &window, DescriptionLink &link, int n)
     delete container;
     delete model;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clearStore();
+    clearGroups();
 }
 
 } // namespace

@@ -155,8 +155,6 @@ protected:
     {
         DeviceCfg::first = nullptr;
         DeviceCfg::current = nullptr;
-        // A fresh window: nothing was edited yet.
-        Par::reports = 0;
         QSettings(QDir::homePath() + "/vqConfigurator.ini", QSettings::IniFormat)
             .setValue("lang", "en");
     }

@@ -221,12 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // No event loop runs here: the editors and areas a read let go are deleted now, or
     // they would pile up over the inputs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The retired parameters too: kept for the program's whole run, here they would add
+    // up over the inputs.
     fuzz::clearGroups();
-    // Kept for the program's whole run; here they would add up over the inputs.
-    while (CfgPar *par = CfgParHost::retired.firstPar) {
-        CfgParHost::retired.removePar(par);
-        delete par;
-    }
     FUZZ_CHECK(Par::disableUpdates == 0);
     return 0;
 }

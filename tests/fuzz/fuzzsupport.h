@@ -2,6 +2,7 @@
 
 #include "cfgpar.h"
 #include "datastream.h"
+#include "storereset.h"
 
 #include <QtGlobal>
 #include <cstddef>
@@ -53,15 +54,7 @@ private:
 inline void quietMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 // Parameters are process-wide; every input starts and ends with empty groups.
-inline void clearGroups()
-{
-    for (CfgParHost &list : CfgPar::host) {
-        while (list.firstPar)
-            delete list.firstPar;
-        list.lastLink = nullptr;
-        list.parCount = 0;
-    }
-}
+using ::clearGroups;
 
 inline void checkStream(const DataStream &ds)
 {

@@ -2,6 +2,7 @@
 
 #include "cfgpar.h"
 #include "datastream.h"
+#include "storereset.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,18 +11,6 @@
 // One chunk as a sender passes it on: its bytes and its parse limit.
 using Chunk = QPair<QByteArray, int>;
 
-// Deletes every parameter of the four group lists and the retired ones, and resets the
-// lists.
-inline void clearGroups()
-{
-    for (CfgParHost *list : {&CfgPar::host[0], &CfgPar::host[1], &CfgPar::host[2],
-                             &CfgPar::host[3], &CfgParHost::retired}) {
-        while (list->firstPar)
-            delete list->firstPar;
-        list->lastLink = nullptr;
-        list->parCount = 0;
-    }
-}
 
 // Stores uid (a group start word or one parameter) in chunks of chunkSize, as a sender
 // loops; flags are added after storeBegin.

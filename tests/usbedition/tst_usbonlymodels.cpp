@@ -14,6 +14,7 @@
 #include "paru16.h"
 #include "simboard.h"
 #include "simudp.h"
+#include "storereset.h"
 #include "testbytes.h"
 #include "testwidgets.h"
 #include "ui_maindialog.h"
@@ -34,16 +35,6 @@
 using Bits = QList<int>;
 
 namespace {
-
-void clearGroups()
-{
-    for (CfgParHost &list : CfgPar::host) {
-        while (list.firstPar)
-            delete list.firstPar;
-        list.lastLink = nullptr;
-        list.parCount = 0;
-    }
-}
 
 // The dynamic device's description: a 32-bit mask alone in its area, one at item 0x800
 // of a hopper, and 16-bit masks at item 0x800 of a coin and a note validator.
